@@ -1,0 +1,62 @@
+// Runs every node's actions once a frame; pauses and resumes targets; finds actions by tag.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
+
+namespace ox {
+
+class Action;
+class Node;
+
+class ActionManager {
+ public:
+  ~ActionManager();
+  void addAction(Action* action, Node* target, bool paused);
+  void removeAction(Action* action);
+  void removeActionByTag(int tag, const Node* target);
+  void removeAllActionsByTag(int tag, const Node* target);
+  void removeAllActionsFromTarget(const Node* target);
+  void removeAllActions();
+  Action* getActionByTag(int tag, const Node* target) const;
+  size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+  void pauseTarget(const Node* target);
+  void resumeTarget(const Node* target);
+  bool isTargetPaused(const Node* target) const;
+  // Pauses every target that has running actions and returns exactly those targets.
+  std::vector<RefPtr<Node>> pauseAllRunningActions();
+  void resumeTargets(const std::vector<RefPtr<Node>>& targets);
+
+  // Steps every action once; actions added during this frame first step in the next one.
+  void update(float dt);
+  void setFrame(uint64_t frame) { frame_ = frame; }
+
+ private:
+  struct Entry {
+    RefPtr<Action> action;
+    uint64_t addedFrame;
+    bool removed = false;
+  };
+  struct Element {
+    Node* target;  // retained while it has actions
+    std::vector<Entry> actions;
+    bool paused = false;
+    bool removed = false;
+  };
+  Element* find(const Node* target) const;
+  void dropElement(Element* e);
+  void compact();
+
+  std::vector<std::unique_ptr<Element>> elements_;  // in order of first action: deterministic
+  std::unordered_map<const Node*, Element*> index_;
+  uint64_t frame_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace ox

@@ -1,0 +1,107 @@
+// Director: the frame loop and scene changes.
+#include "engine/app/Director.h"
+
+#include "engine/base/Clock.h"
+#include "engine/scene/Scene.h"
+
+namespace ox {
+
+Director* Director::getInstance() {
+  // Never destroyed: nodes held by statics may be released during exit and call back here.
+  static Director* d = new Director();
+  return d;
+}
+
+void Director::setOpenGLView(View* v) {
+  if (v == view_) return;
+  if (v) v->retain();
+  if (view_) view_->release();
+  view_ = v;
+}
+
+Size Director::getVisibleSize() const {
+  return view_ ? view_->getVisibleSize() : Size(480, 800);
+}
+
+Size Director::getWinSize() const {
+  return view_ ? view_->getDesignResolutionSize() : Size(480, 800);
+}
+
+Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : Size(480, 800); }
+
+void Director::replaceScene(Scene* s) {
+  if (!s) return;
+  s->retain();
+  if (next_) next_->release();
+  next_ = s;
+}
+
+void Director::switchScene() {
+  Scene* incoming = next_;
+  next_ = nullptr;
+  if (running_) {
+    Scene* old = running_;
+    running_ = nullptr;
+    old->onExitTransitionDidStart();
+    old->onExit();
+    old->cleanup();
+    old->autorelease();  // freed with the other removals of this frame
+  }
+  running_ = incoming;  // the reference taken by replaceScene
+  running_->onEnter();
+  running_->onEnterTransitionDidFinish();
+}
+
+void Director::mainLoop() {
+  if (!animating_ || ended_) return;
+  ++frames_;
+  scheduler_.setFrame(frames_);
+  actions_.setFrame(frames_);
+  if (next_) switchScene();
+  if (view_) view_->pollEvents();
+  const float dt = static_cast<float>(interval_);
+  if (animating_) {
+    actions_.update(dt);
+    scheduler_.update(dt);
+  }
+  if (next_) switchScene();
+  drawScene();
+  AutoreleasePool::instance().drain();
+  clock().advance(interval_);
+}
+
+void Director::drawScene() {
+  if (!view_) return;
+  Renderer* r = view_->getRenderer();
+  if (!r) return;
+  r->beginFrame({0, 0, 0, 255});
+  if (running_) running_->visit(*r, Affine::identity());
+  r->endFrame();
+  drawCalls_ = r->drawCalls();
+  view_->present();
+}
+
+void Director::reset() {
+  if (next_) {
+    next_->release();
+    next_ = nullptr;
+  }
+  if (running_) {
+    Scene* old = running_;
+    running_ = nullptr;
+    old->onExitTransitionDidStart();
+    old->onExit();
+    old->cleanup();
+    old->release();
+  }
+  actions_.removeAllActions();
+  scheduler_.unscheduleAll();
+  events_.removeAllEventListeners();
+  AutoreleasePool::instance().drain();
+  setOpenGLView(nullptr);
+  animating_ = true;
+  ended_ = false;
+  interval_ = 1.0 / 60.0;
+}
+
+}  // namespace ox

@@ -1,0 +1,81 @@
+// The director: runs scenes, owns the scheduler, the action manager and the event dispatcher, and
+// steps one frame at a time.
+//
+// A frame: scene change if one is pending, input, actions, per-frame updates and timers, scene
+// change if one was asked for meanwhile, drawing, then release of the objects removed during it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/app/View.h"
+#include "engine/base/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+
+namespace ox {
+
+class Scene;
+
+class Director {
+ public:
+  static Director* getInstance();
+
+  View* getOpenGLView() const { return view_; }
+  void setOpenGLView(View* v);
+  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  double getAnimationInterval() const { return interval_; }
+  void setDisplayStats(bool on) { stats_ = on; }
+  bool isDisplayStats() const { return stats_; }
+  void setProjection2D() {}
+
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const { return {0, 0}; }
+  Size getWinSize() const;
+  // The screen in pixels.
+  Size getFrameSize() const;
+
+  // Both take effect at the next scene change point of a frame; the old scene exits and is
+  // released when that frame ends. Scenes are never stacked.
+  void runWithScene(Scene* s) { replaceScene(s); }
+  void replaceScene(Scene* s);
+  Scene* getRunningScene() const { return running_; }
+
+  // One frame of fixed length (the animation interval). Does nothing while the loop is stopped.
+  void mainLoop();
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  // Asks the program to quit after this frame.
+  void end() { ended_ = true; }
+  bool isEnded() const { return ended_; }
+
+  Scheduler* getScheduler() { return &scheduler_; }
+  ActionManager* getActionManager() { return &actions_; }
+  EventDispatcher* getEventDispatcher() { return &events_; }
+  uint64_t getTotalFrames() const { return frames_; }
+  // Draw calls of the last frame drawn.
+  int getLastDrawCalls() const { return drawCalls_; }
+
+  // Drops every scene, action, timer and listener (tests and restarts).
+  void reset();
+
+ private:
+  Director() = default;
+  void switchScene();
+  void drawScene();
+
+  View* view_ = nullptr;
+  Scene* running_ = nullptr;
+  Scene* next_ = nullptr;
+  double interval_ = 1.0 / 60.0;
+  bool animating_ = true;
+  bool ended_ = false;
+  bool stats_ = false;
+  uint64_t frames_ = 0;
+  int drawCalls_ = 0;
+  Scheduler scheduler_;
+  ActionManager actions_;
+  EventDispatcher events_;
+};
+
+}  // namespace ox

@@ -1,0 +1,143 @@
+// Scheduler: per-frame updates and catching-up interval timers.
+#include "engine/base/Scheduler.h"
+
+#include <algorithm>
+
+namespace ox {
+
+namespace {
+constexpr double kEps = 1e-7;
+}
+
+void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerFunc fn, bool paused) {
+  unscheduleUpdate(target);
+  Update u{target, priority, std::move(fn), seq_++, frame_};
+  // Keep the list sorted by (priority, seq); insertion after every equal priority keeps arrival.
+  auto it = std::upper_bound(updates_.begin(), updates_.end(), u, [](const Update& a, const Update& b) {
+    return a.priority < b.priority;
+  });
+  if (depth_ > 0) {
+    // Inserting while update() walks the list would shift indices: append, sort after the walk.
+    updates_.push_back(std::move(u));
+  } else {
+    updates_.insert(it, std::move(u));
+  }
+  if (paused) pauseTarget(target);
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+  for (auto& u : updates_)
+    if (u.target == target) u.dead = true;
+  if (depth_ == 0) compact();
+}
+
+void Scheduler::schedule(SchedulerFunc fn, const void* target, const std::string& key,
+                         float interval, unsigned repeat, float delay, bool paused) {
+  for (auto& t : timers_) {
+    if (!t.dead && t.target == target && t.key == key) {
+      t.interval = interval;
+      return;
+    }
+  }
+  Timer t{target, key, std::move(fn), std::max(0.0, double(interval)), double(delay), 0, repeat, 0,
+          delay > 0, frame_};
+  timers_.push_back(std::move(t));
+  if (paused) pauseTarget(target);
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+  for (auto& t : timers_)
+    if (t.target == target && t.key == key) t.dead = true;
+  if (depth_ == 0) compact();
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+  for (auto& t : timers_)
+    if (t.target == target) t.dead = true;
+  for (auto& u : updates_)
+    if (u.target == target) u.dead = true;
+  paused_.erase(target);
+  if (depth_ == 0) compact();
+}
+
+void Scheduler::unscheduleAll() {
+  for (auto& t : timers_) t.dead = true;
+  for (auto& u : updates_) u.dead = true;
+  paused_.clear();
+  if (depth_ == 0) compact();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+  return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+    return !t.dead && t.target == target && t.key == key;
+  });
+}
+
+void Scheduler::pauseTarget(const void* target) { paused_.insert(target); }
+void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
+bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+
+void Scheduler::compact() {
+  std::erase_if(updates_, [](const Update& u) { return u.dead; });
+  std::erase_if(timers_, [](const Timer& t) { return t.dead; });
+  std::stable_sort(updates_.begin(), updates_.end(), [](const Update& a, const Update& b) {
+    return a.priority != b.priority ? a.priority < b.priority : a.seq < b.seq;
+  });
+}
+
+void Scheduler::update(float dtf) {
+  const double dt = dtf;
+  ++depth_;
+  // Walk by index over the entries that existed when the frame began; entries added meanwhile are
+  // appended and skipped by their frame stamp.
+  const size_t nUpdates = updates_.size();
+  for (size_t i = 0; i < nUpdates && i < updates_.size(); ++i) {
+    if (updates_[i].dead || updates_[i].addedFrame >= frame_) continue;
+    if (paused_.count(updates_[i].target)) continue;
+    SchedulerFunc fn = updates_[i].fn;  // the entry may be removed by its own call
+    fn(dtf);
+  }
+  const size_t nTimers = timers_.size();
+  for (size_t i = 0; i < nTimers && i < timers_.size(); ++i) {
+    if (timers_[i].dead || timers_[i].addedFrame >= frame_) continue;
+    if (paused_.count(timers_[i].target)) continue;
+    timers_[i].elapsed += dt;
+    SchedulerFunc fn = timers_[i].fn;
+    const void* target = timers_[i].target;
+    auto alive = [&] { return !timers_[i].dead && !paused_.count(target); };
+    auto fire = [&](double step) {
+      fn(static_cast<float>(step));
+      if (i >= timers_.size()) return false;
+      if (timers_[i].dead) return false;
+      ++timers_[i].executed;
+      if (timers_[i].repeat != kRepeatForever && timers_[i].executed > timers_[i].repeat) {
+        timers_[i].dead = true;
+        return false;
+      }
+      return alive();
+    };
+    if (timers_[i].useDelay) {
+      if (timers_[i].elapsed + kEps < timers_[i].delay) continue;
+      timers_[i].elapsed -= timers_[i].delay;
+      timers_[i].useDelay = false;
+      if (!fire(timers_[i].delay)) continue;
+      if (timers_[i].interval <= 0) {
+        timers_[i].elapsed = 0;
+        continue;
+      }
+    }
+    if (timers_[i].interval <= 0) {
+      timers_[i].elapsed = 0;
+      fire(dt);
+      continue;
+    }
+    while (timers_[i].elapsed + kEps >= timers_[i].interval) {
+      timers_[i].elapsed -= timers_[i].interval;
+      if (!fire(timers_[i].interval)) break;
+    }
+  }
+  --depth_;
+  if (depth_ == 0) compact();
+}
+
+}  // namespace ox

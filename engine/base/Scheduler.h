@@ -1,0 +1,85 @@
+// Per-frame updates and interval timers, with pause and resume per target.
+//
+// Order within one frame (Director::mainLoop): input events, actions, per-frame updates (by
+// priority, then order of scheduling), interval timers (in order of scheduling), scene change,
+// drawing, release of removed objects. A callback scheduled during a frame first runs in the next
+// frame. A timer whose interval is shorter than a frame fires as many times as its time allows
+// within that frame, so counting ticks measures time.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace ox {
+
+using SchedulerFunc = std::function<void(float)>;
+
+class Scheduler {
+ public:
+  static constexpr unsigned kRepeatForever = UINT_MAX - 1;
+
+  // Calls fn(dt) every frame. Lower priorities run first; equal ones in order of scheduling.
+  void scheduleUpdate(const void* target, int priority, SchedulerFunc fn, bool paused = false);
+  void unscheduleUpdate(const void* target);
+
+  // Calls fn every `interval` seconds (0: every frame) after an initial `delay`, 1 + `repeat`
+  // times (kRepeatForever for ever). A second schedule with the same key and target replaces the
+  // interval of the first.
+  void schedule(SchedulerFunc fn, const void* target, const std::string& key, float interval,
+                unsigned repeat, float delay, bool paused = false);
+  void schedule(SchedulerFunc fn, const void* target, const std::string& key, float interval,
+                bool paused = false) {
+    schedule(std::move(fn), target, key, interval, kRepeatForever, 0, paused);
+  }
+  // One call after `delay` seconds.
+  void scheduleOnce(SchedulerFunc fn, const void* target, const std::string& key, float delay) {
+    schedule(std::move(fn), target, key, 0, 0, delay, false);
+  }
+  void unschedule(const std::string& key, const void* target);
+  void unscheduleAllForTarget(const void* target);
+  void unscheduleAll();
+  bool isScheduled(const std::string& key, const void* target) const;
+
+  void pauseTarget(const void* target);
+  void resumeTarget(const void* target);
+  bool isTargetPaused(const void* target) const;
+
+  // Runs one frame of updates and timers.
+  void update(float dt);
+  // Frame counter used to hold back callbacks scheduled during the current frame.
+  void setFrame(uint64_t frame) { frame_ = frame; }
+
+ private:
+  struct Update {
+    const void* target;
+    int priority;
+    SchedulerFunc fn;
+    uint64_t seq;
+    uint64_t addedFrame;
+    bool dead = false;
+  };
+  struct Timer {
+    const void* target;
+    std::string key;
+    SchedulerFunc fn;
+    double interval, delay, elapsed = 0;
+    unsigned repeat, executed = 0;
+    bool useDelay;
+    uint64_t addedFrame;
+    bool dead = false;
+  };
+  void compact();
+
+  std::vector<Update> updates_;
+  std::vector<Timer> timers_;
+  std::unordered_set<const void*> paused_;
+  uint64_t seq_ = 0;
+  uint64_t frame_ = 0;
+  int depth_ = 0;  // > 0 while update() runs
+};
+
+}  // namespace ox

@@ -1,0 +1,187 @@
+// Listener registry and front-to-back dispatch.
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/app/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace ox {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+  return autoreleased(new EventListenerTouchOneByOne());
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+  return autoreleased(new EventListenerKeyboard());
+}
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
+  if (!l || !node || l->registered_) return;
+  l->node_ = node;
+  l->registered_ = true;
+  l->seq_ = ++seq_;
+  listeners_.emplace_back(l);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
+  if (!l || l->registered_) return;
+  l->node_ = nullptr;
+  l->fixedPriority_ = priority;
+  l->registered_ = true;
+  l->seq_ = ++seq_;
+  listeners_.emplace_back(l);
+}
+
+void EventDispatcher::removeEventListener(EventListener* l) {
+  if (!l) return;
+  auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                         [l](const RefPtr<EventListener>& p) { return p.get() == l; });
+  if (it == listeners_.end()) return;
+  l->registered_ = false;
+  l->node_ = nullptr;
+  listeners_.erase(it);
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+  for (auto& l : listeners_)
+    if (l->node_ == node) {
+      l->registered_ = false;
+      l->node_ = nullptr;
+    }
+  std::erase_if(listeners_, [](const RefPtr<EventListener>& l) { return !l->registered_; });
+}
+
+void EventDispatcher::removeAllEventListeners() {
+  for (auto& l : listeners_) {
+    l->registered_ = false;
+    l->node_ = nullptr;
+  }
+  listeners_.clear();
+}
+
+size_t EventDispatcher::listenerCount() const { return listeners_.size(); }
+
+bool EventDispatcher::active(const EventListener* l) const {
+  if (!l->registered_ || !l->enabled_) return false;
+  return l->node_ == nullptr || l->node_->isRunning();
+}
+
+namespace {
+// Drawing order of every node of the running scene: the later, the more in front.
+void collectOrder(Node* n, std::unordered_map<const Node*, int>& order, int& next) {
+  n->sortAllChildren();
+  const auto& ch = n->getChildren();
+  size_t i = 0;
+  for (; i < ch.size() && ch[i]->getLocalZOrder() < 0; ++i) collectOrder(ch[i], order, next);
+  order[n] = next++;
+  for (; i < ch.size(); ++i) collectOrder(ch[i], order, next);
+}
+}  // namespace
+
+template <class L>
+std::vector<RefPtr<L>> EventDispatcher::ordered() const {
+  std::unordered_map<const Node*, int> order;
+  int next = 0;
+  if (Scene* s = Director::getInstance()->getRunningScene()) collectOrder(s, order, next);
+  struct Item {
+    RefPtr<L> l;
+    int group;  // 0 negative fixed, 1 scene graph, 2 non-negative fixed
+    long key;
+  };
+  std::vector<Item> items;
+  for (const auto& base : listeners_) {
+    L* l = dynamic_cast<L*>(base.get());
+    if (!l || !active(l)) continue;
+    if (l->node_) {
+      auto it = order.find(l->node_);
+      if (it == order.end()) continue;
+      // Front-most first; on one node, the later listener first.
+      items.push_back({RefPtr<L>(l), 1, -(static_cast<long>(it->second) << 20) - l->seq_});
+    } else {
+      items.push_back({RefPtr<L>(l), l->fixedPriority_ < 0 ? 0 : 2,
+                       (static_cast<long>(l->fixedPriority_) << 20) + l->seq_});
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.group != b.group ? a.group < b.group : a.key < b.key;
+  });
+  std::vector<RefPtr<L>> out;
+  out.reserve(items.size());
+  for (auto& it : items) out.push_back(it.l);
+  return out;
+}
+
+void EventDispatcher::dispatchTouch(int phase, int id, Vec2 location) {
+  RefPtr<Touch> touch;
+  auto found = std::find_if(touches_.begin(), touches_.end(), [id](auto& p) { return p.first == id; });
+  if (phase == 0) {
+    if (found != touches_.end()) touches_.erase(found);
+    touch = RefPtr<Touch>(autoreleased(new Touch(id, location)));
+    touches_.emplace_back(id, touch);
+  } else {
+    if (found == touches_.end()) return;  // a move or end without a began
+    touch = found->second;
+    touch->moveTo(location);
+    if (phase >= 2) touches_.erase(found);
+  }
+  auto list = ordered<EventListenerTouchOneByOne>();
+  if (phase >= 2) {
+    // A claimer that is no longer in the running scene forgets the touch without hearing it.
+    for (const auto& base : listeners_) {
+      auto* l = dynamic_cast<EventListenerTouchOneByOne*>(base.get());
+      if (l && !active(l)) l->claimed_.erase(id);
+    }
+  }
+  Event ev;
+  for (auto& l : list) {
+    if (!active(l.get()) && !(phase >= 2 && l->registered_ && l->claimed_.count(id))) continue;
+    ev.currentTarget_ = l->node_;
+    if (phase == 0) {
+      bool claimed = l->onTouchBegan ? l->onTouchBegan(touch.get(), &ev) : false;
+      if (claimed && l->registered_) {
+        l->claimed_.insert(id);
+        if (l->swallow_) break;
+      }
+    } else {
+      if (!l->claimed_.count(id)) continue;
+      if (phase >= 2) l->claimed_.erase(id);
+      if (phase == 1 && l->onTouchMoved) l->onTouchMoved(touch.get(), &ev);
+      if (phase == 2 && l->onTouchEnded) l->onTouchEnded(touch.get(), &ev);
+      if (phase == 3 && l->onTouchCancelled) l->onTouchCancelled(touch.get(), &ev);
+      if (l->swallow_) break;
+    }
+    if (ev.isStopped()) break;
+  }
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 p) { dispatchTouch(0, id, p); }
+void EventDispatcher::touchMoved(int id, Vec2 p) { dispatchTouch(1, id, p); }
+void EventDispatcher::touchEnded(int id, Vec2 p) { dispatchTouch(2, id, p); }
+void EventDispatcher::touchCancelled(int id, Vec2 p) { dispatchTouch(3, id, p); }
+
+void EventDispatcher::keyPressed(KeyCode key) {
+  Event ev;
+  for (auto& l : ordered<EventListenerKeyboard>()) {
+    if (!active(l.get())) continue;
+    ev.currentTarget_ = l->node_;
+    if (l->onKeyPressed) l->onKeyPressed(key, &ev);
+    if (ev.isStopped()) break;
+  }
+}
+
+void EventDispatcher::keyReleased(KeyCode key) {
+  Event ev;
+  for (auto& l : ordered<EventListenerKeyboard>()) {
+    if (!active(l.get())) continue;
+    ev.currentTarget_ = l->node_;
+    if (l->onKeyReleased) l->onKeyReleased(key, &ev);
+    if (ev.isStopped()) break;
+  }
+}
+
+}  // namespace ox

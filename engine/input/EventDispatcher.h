@@ -1,0 +1,105 @@
+// Touch and keyboard listeners and their dispatch.
+//
+// Touch listeners are one-by-one: a listener claims a touch by answering true at touch began and
+// then alone (with the other claimers) gets its moves and its end. A claiming listener that
+// swallows stops the began from reaching listeners behind it. Listeners tied to a node are asked
+// front-most node first (drawing order reversed); a listener acts only while its node is in the
+// running scene, and goes with its node. Adding or removing listeners during dispatch is safe.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+
+namespace ox {
+
+class Node;
+class Event {
+ public:
+  // Stops the event from reaching further listeners.
+  void stopPropagation() { stopped_ = true; }
+  bool isStopped() const { return stopped_; }
+  Node* getCurrentTarget() const { return currentTarget_; }
+
+ private:
+  friend class EventDispatcher;
+  bool stopped_ = false;
+  Node* currentTarget_ = nullptr;
+};
+
+class EventListener : public Ref {
+ public:
+  void setEnabled(bool on) { enabled_ = on; }
+  bool isEnabled() const { return enabled_; }
+  Node* getNode() const { return node_; }
+
+ protected:
+  friend class EventDispatcher;
+  bool enabled_ = true;
+  bool registered_ = false;
+  Node* node_ = nullptr;     // null for a fixed-priority listener
+  int fixedPriority_ = 0;
+  unsigned seq_ = 0;
+};
+
+class EventListenerTouchOneByOne : public EventListener {
+ public:
+  static EventListenerTouchOneByOne* create();
+  void setSwallowTouches(bool on) { swallow_ = on; }
+  bool isSwallowTouches() const { return swallow_; }
+
+  std::function<bool(Touch*, Event*)> onTouchBegan;
+  std::function<void(Touch*, Event*)> onTouchMoved;
+  std::function<void(Touch*, Event*)> onTouchEnded;
+  std::function<void(Touch*, Event*)> onTouchCancelled;
+
+ private:
+  friend class EventDispatcher;
+  bool swallow_ = false;
+  std::set<int> claimed_;
+};
+
+class EventListenerKeyboard : public EventListener {
+ public:
+  static EventListenerKeyboard* create();
+  std::function<void(KeyCode, Event*)> onKeyPressed;
+  std::function<void(KeyCode, Event*)> onKeyReleased;
+};
+
+class EventDispatcher {
+ public:
+  ~EventDispatcher();
+  void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+  // Fixed priorities run before scene-graph listeners when negative, after them otherwise.
+  void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+  void removeEventListener(EventListener* listener);
+  void removeEventListenersForTarget(const Node* node);
+  void removeAllEventListeners();
+  size_t listenerCount() const;
+
+  // The touch phases, as the platform layer reports them (design coordinates).
+  void touchBegan(int id, Vec2 location);
+  void touchMoved(int id, Vec2 location);
+  void touchEnded(int id, Vec2 location);
+  void touchCancelled(int id, Vec2 location);
+  void keyPressed(KeyCode key);
+  void keyReleased(KeyCode key);
+  // Whether any touch is down now.
+  bool hasActiveTouch() const { return !touches_.empty(); }
+
+ private:
+  template <class L>
+  std::vector<RefPtr<L>> ordered() const;
+  bool active(const EventListener* l) const;
+  void dispatchTouch(int phase, int id, Vec2 location);
+
+  std::vector<RefPtr<EventListener>> listeners_;
+  std::vector<std::pair<int, RefPtr<Touch>>> touches_;
+  unsigned seq_ = 0;
+};
+
+}  // namespace ox

@@ -1,0 +1,63 @@
+// What nodes draw with: textured, tinted triangles in batches, blending and clipping.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace ox {
+
+class Texture;
+
+enum class BlendMode { Normal, Additive };
+
+struct Vertex {
+  Vec2 pos;       // design units, world space
+  Vec2 uv;        // 0..1 texture coordinates
+  Color4B color;  // tint and opacity (non-premultiplied)
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void beginFrame(Color4B clear) = 0;
+  // Triangles (three vertices each, `vertices.size()` a multiple of 3); texture null draws flat
+  // colour. Consecutive calls with the same texture and blend are merged into one draw call.
+  virtual void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices,
+                             size_t count) = 0;
+  // Clipping to a union of convex polygons (world space); nested pushes intersect.
+  virtual void pushClip(const std::vector<std::vector<Vec2>>& polygons) = 0;
+  virtual void popClip() = 0;
+  virtual void endFrame() = 0;
+  // Draw calls issued by the last complete frame.
+  virtual int drawCalls() const = 0;
+};
+
+// Draws nothing; counts what it is given.
+class NullRenderer : public Renderer {
+ public:
+  void beginFrame(Color4B) override { current_ = 0; batches_ = 0; lastTex_ = nullptr; }
+  void drawTriangles(Texture* t, BlendMode b, const Vertex*, size_t count) override {
+    if (!count) return;
+    if (batches_ == 0 || t != lastTex_ || b != lastBlend_) ++batches_;
+    lastTex_ = t;
+    lastBlend_ = b;
+    current_ += count / 3;
+  }
+  void pushClip(const std::vector<std::vector<Vec2>>&) override { lastTex_ = nullptr; ++batches_; }
+  void popClip() override { lastTex_ = nullptr; }
+  void endFrame() override { calls_ = batches_; triangles_ = current_; }
+  int drawCalls() const override { return calls_; }
+  size_t triangles() const { return triangles_; }
+
+ private:
+  Texture* lastTex_ = nullptr;
+  BlendMode lastBlend_ = BlendMode::Normal;
+  int batches_ = 0, calls_ = 0;
+  size_t current_ = 0, triangles_ = 0;
+};
+
+}  // namespace ox

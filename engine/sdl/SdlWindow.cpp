@@ -1,0 +1,189 @@
+// SDL2 window, event pump and frame pacing.
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+
+namespace ox {
+
+namespace {
+
+KeyCode mapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::BACK;
+    case SDLK_LEFT: return KeyCode::LEFT_ARROW;
+    case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
+    case SDLK_UP: return KeyCode::UP_ARROW;
+    case SDLK_DOWN: return KeyCode::DOWN_ARROW;
+    case SDLK_RETURN: return KeyCode::ENTER;
+    case SDLK_SPACE: return KeyCode::SPACE;
+    case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
+    case SDLK_TAB: return KeyCode::TAB;
+    case SDLK_F11: return KeyCode::F11;
+    default: return KeyCode::OTHER;
+  }
+}
+
+class SdlWindowView : public View {
+ public:
+  SdlWindowView(const std::string& title, Size frame, bool fullscreen) : View(title, frame) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      log("window: cannot start video: %s", SDL_GetError());
+      return;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touches are handled as touches
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // and do not also arrive as clicks
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(frame.width), static_cast<int>(frame.height), flags);
+    if (!window_) {
+      log("window: cannot open: %s", SDL_GetError());
+      return;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    setRenderer(std::make_unique<NullRenderer>());
+  }
+  ~SdlWindowView() override {
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+  bool isHeadless() const override { return false; }
+  bool ok() const { return window_ != nullptr; }
+
+  void present() override {
+    if (!sdl_) return;
+    SDL_SetRenderDrawColor(sdl_, 40, 30, 20, 255);
+    SDL_RenderClear(sdl_);
+    SDL_RenderPresent(sdl_);
+  }
+
+  // Window pixels (top-left origin) to design units, through the letterboxed picture.
+  Vec2 toDesign(float wx, float wy) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww / frame_.width, sy = wh / frame_.height;
+    float s = std::min(sx, sy);
+    float ox = (ww - frame_.width * s) / 2, oy = (wh - frame_.height * s) / 2;
+    return pixelToDesign((wx - ox) / s, (wy - oy) / s);
+  }
+
+  void pollEvents() override {
+    SDL_Event e;
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    Application* app = Application::getInstance();
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: Director::getInstance()->end(); break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            mouseDown_ = true;
+            d->touchBegan(0, toDesign(e.button.x, e.button.y));
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+            d->touchMoved(0, toDesign(e.motion.x, e.motion.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            d->touchEnded(0, toDesign(e.button.x, e.button.y));
+          }
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          int ww = 0, wh = 0;
+          SDL_GetWindowSize(window_, &ww, &wh);
+          Vec2 p = toDesign(e.tfinger.x * ww, e.tfinger.y * wh);
+          int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+          if (e.type == SDL_FINGERDOWN) d->touchBegan(id, p);
+          if (e.type == SDL_FINGERMOTION) d->touchMoved(id, p);
+          if (e.type == SDL_FINGERUP) d->touchEnded(id, p);
+          break;
+        }
+        case SDL_KEYDOWN:
+          if (e.key.repeat) break;
+          if (e.key.keysym.sym == SDLK_F11) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            break;
+          }
+          d->keyPressed(mapKey(e.key.keysym.sym));
+          break;
+        case SDL_KEYUP:
+          if (e.key.keysym.sym != SDLK_F11) d->keyReleased(mapKey(e.key.keysym.sym));
+          break;
+        case SDL_WINDOWEVENT:
+          if (!app) break;
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (!background_) {
+              background_ = true;
+              app->applicationDidEnterBackground();
+            }
+          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            if (background_) {
+              background_ = false;
+              app->applicationWillEnterForeground();
+            }
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  bool mouseDown_ = false;
+  bool fullscreen_ = false;
+  bool background_ = false;
+};
+
+WindowOptions g_options;
+
+}  // namespace
+
+void installSdlWindowFactory(const WindowOptions& options) {
+  g_options = options;
+  View::setFactory([](const std::string& title, Rect, float) -> View* {
+    auto* v = new SdlWindowView(title, Size(g_options.width, g_options.height), g_options.fullscreen);
+    return v;
+  });
+}
+
+int runSdlLoop(Application& app) {
+  Director* d = Director::getInstance();
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  double next = SDL_GetPerformanceCounter() / double(freq);
+  while (!d->isEnded()) {
+    if (d->isAnimating()) {
+      d->mainLoop();
+    } else if (View* v = d->getOpenGLView()) {
+      v->pollEvents();  // in the background: only wait for the way back
+    }
+    // Pace at the director's interval whatever the monitor's refresh rate.
+    next += d->getAnimationInterval();
+    double now = SDL_GetPerformanceCounter() / double(freq);
+    if (next > now) {
+      SDL_Delay(static_cast<Uint32>((next - now) * 1000));
+    } else if (now - next > 0.25) {
+      next = now;  // far behind (a stall): do not race to catch up
+    }
+  }
+  (void)app;
+  d->reset();
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace ox

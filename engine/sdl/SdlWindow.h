@@ -1,0 +1,23 @@
+// The desktop window back end: an SDL2 window that shows the frames and turns mouse, touch and
+// keys into engine input.
+#pragma once
+
+#include <string>
+
+#include "engine/app/View.h"
+
+namespace ox {
+
+class Application;
+
+struct WindowOptions {
+  int width = 480, height = 800;  // pixels
+  bool fullscreen = false;
+};
+
+// Installs the window factory; the application's launch then makes the window.
+void installSdlWindowFactory(const WindowOptions& options);
+// Runs the frame loop at the director's interval until the program ends or the window closes.
+int runSdlLoop(Application& app);
+
+}  // namespace ox

@@ -1,0 +1,1 @@
+// Anchor of the host bridge library (its parts live in host/bridge/).

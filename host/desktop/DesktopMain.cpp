@@ -1,0 +1,78 @@
+// Desktop start-up: options, search paths, the data folder, then the window loop or a headless run.
+#include "host/desktop/DesktopMain.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/app/Director.h"
+#include "engine/app/Headless.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/sdl/SdlWindow.h"
+#include "game/shell/AppDelegate.h"
+#include "host/desktop/Options.h"
+
+namespace {
+
+void setUpFiles(const DesktopOptions& o) {
+  auto& fu = ox::FileUtils::instance();
+  fu.addSearchPath(o.assetsDir.empty() ? ORCH_DEFAULT_ASSET_DIR : o.assetsDir);
+  fu.addSearchPath(o.levelsDir.empty() ? ORCH_DEFAULT_LEVEL_DIR : o.levelsDir, !o.levelsDir.empty());
+  if (!o.dataDir.empty()) fu.setWritablePath(o.dataDir);
+  ox::setLogFile(fu.writablePath() + "/orchardale.log");
+}
+
+int runHeadless(const DesktopOptions& o) {
+  std::vector<ox::ScriptEvent> events;
+  if (!o.script.empty()) {
+    std::string text, error;
+    if (!ox::readWholeFile(o.script, text)) {
+      std::fprintf(stderr, "%s: cannot read the script\n", o.script.c_str());
+      return 2;
+    }
+    if (!ox::parseScript(text, o.script, events, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
+  AppDelegate app;
+  ox::HeadlessOptions ho;
+  ho.startSecond = o.seed >= 0 ? double(o.seed) : ox::RealClock().seconds();
+  ho.frameSize = {float(o.width), float(o.height)};
+  ox::Headless h(app, ho);
+  if (!h.launched()) return 1;
+  size_t next = 0;
+  for (long f = 1; f <= o.frames; ++f) {
+    while (next < events.size() && events[next].frame <= f) h.view()->queue(events[next++].event);
+    h.step(1);
+    if (ox::Director::getInstance()->isEnded()) break;
+  }
+  if (!o.screenshot.empty() && !h.view()->saveScreenshot(o.screenshot)) {
+    std::fprintf(stderr, "%s: cannot write the screenshot\n", o.screenshot.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int runWindow(const DesktopOptions& o) {
+  ox::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.fullscreen = o.fullscreen;
+  ox::installSdlWindowFactory(wo);
+  AppDelegate app;
+  app.initGLContextAttrs();
+  if (!app.applicationDidFinishLaunching()) return 1;
+  return ox::runSdlLoop(app);
+}
+
+}  // namespace
+
+int runDesktop(int argc, char** argv) {
+  DesktopOptions o;
+  int rc = parseDesktopOptions(argc, argv, o);
+  if (rc >= 0) return rc;
+  setUpFiles(o);
+  return o.headless ? runHeadless(o) : runWindow(o);
+}

@@ -1,0 +1,21 @@
+// Command-line options of the desktop program.
+#pragma once
+
+#include <string>
+
+struct DesktopOptions {
+  bool headless = false;
+  long frames = -1;           // frames to run headless (required there)
+  long seed = -1;             // start second of the virtual clock; -1: real time
+  int width = 480, height = 800;
+  std::string dataDir;
+  std::string script;
+  std::string screenshot;
+  std::string level;          // "C-L"
+  std::string levelsDir;
+  std::string assetsDir;
+  bool fullscreen = false;
+};
+
+// Parses argv. Returns -1 to go on, else the exit status (help, version, usage error).
+int parseDesktopOptions(int argc, char** argv, DesktopOptions& out);

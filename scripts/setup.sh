@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Shared set-up for ./play and ./test: install missing Debian packages, configure and build.
+# Usage: scripts/setup.sh BUILD_DIR [extra cmake args...]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+install_packages() {
+  local missing=()
+  while read -r pkg; do
+    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done < "$root/scripts/packages.txt"
+  if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}"
+    local sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    $sudo apt-get update -qq || true
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+configure_and_build() {
+  local dir="$1"; shift
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [[ ! -f "$dir/CMakeCache.txt" ]]; then
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j "$jobs"
+}
+
+install_packages
+if (($#)); then
+  configure_and_build "$@"
+fi

@@ -1,0 +1,110 @@
+// Touch dispatch: front-most first, claiming and swallowing, changes during dispatch; keys.
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+
+using namespace ox;
+
+namespace {
+struct Recorder {
+  std::vector<std::string> log;
+  EventListenerTouchOneByOne* add(Node* n, const std::string& name, bool claim, bool swallow) {
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(swallow);
+    l->onTouchBegan = [this, name, claim](Touch*, Event*) {
+      log.push_back(name + ":began");
+      return claim;
+    };
+    l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
+    l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    return l;
+  }
+};
+}  // namespace
+
+TEST_F(EngineTest, FrontMostAskedFirstAndSwallowingStopsTheRest) {
+  Node* back = Node::create();
+  Node* front = Node::create();
+  Node* middle = Node::create();
+  scene()->addChild(back, 1);
+  scene()->addChild(front, 20);
+  scene()->addChild(middle, 5);
+  Recorder r;
+  r.add(back, "back", true, false);
+  r.add(middle, "middle", true, false);  // claims, lets it through
+  r.add(front, "front", false, true);    // declines: swallowing does not apply
+  harness->touchDown({10, 10});
+  harness->touchMove({20, 10});
+  harness->touchUp({20, 10});
+  harness->step(1);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"front:began", "middle:began", "back:began",
+                                             "middle:moved", "back:moved", "middle:ended",
+                                             "back:ended"}));
+
+  r.log.clear();
+  Node* dialog = Node::create();
+  scene()->addChild(dialog, 30);
+  r.add(dialog, "dialog", true, true);
+  harness->touchDown({10, 10});
+  harness->touchUp({10, 10});
+  harness->step(1);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"dialog:began", "dialog:ended"}));
+}
+
+TEST_F(EngineTest, ChildrenAreInFrontOfParentsAndLaterSiblingsInFrontOfEarlier) {
+  Node* a = Node::create();
+  Node* b = Node::create();
+  Node* aChild = Node::create();
+  scene()->addChild(a);
+  scene()->addChild(b);
+  a->addChild(aChild);
+  Recorder r;
+  r.add(a, "a", false, false);
+  r.add(aChild, "aChild", false, false);
+  r.add(b, "b", false, false);
+  harness->touchDown({0, 0});
+  harness->step(1);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"b:began", "aChild:began", "a:began"}));
+}
+
+TEST_F(EngineTest, ListenersGoWithTheirNodesAndMayChangeDuringDispatch) {
+  Node* a = Node::create();
+  Node* b = Node::create();
+  scene()->addChild(a, 2);
+  scene()->addChild(b, 1);
+  Recorder r;
+  auto* la = r.add(a, "a", true, false);
+  r.add(b, "b", true, false);
+  // a removes b (and so its listener) and adds a new node with a listener, mid-dispatch.
+  la->onTouchBegan = [&](Touch*, Event*) {
+    r.log.push_back("a:began");
+    b->removeFromParent();
+    Node* c = Node::create();
+    scene()->addChild(c, 0);
+    r.add(c, "c", true, false);
+    return true;
+  };
+  harness->touchDown({0, 0});
+  harness->touchUp({0, 0});
+  harness->step(1);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"a:began", "a:ended"}));
+  harness->step(1);
+  size_t before = director()->getEventDispatcher()->listenerCount();
+  a->removeFromParent();
+  harness->step(1);  // freed at frame end, listener with it
+  EXPECT_EQ(director()->getEventDispatcher()->listenerCount(), before - 1);
+}
+
+TEST_F(EngineTest, KeysReachKeyboardListenersWithTheDeviceCodes) {
+  std::vector<int> released;
+  auto* l = EventListenerKeyboard::create();
+  l->onKeyReleased = [&](KeyCode k, Event*) { released.push_back(static_cast<int>(k)); };
+  director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene());
+  harness->key(KeyCode::LEFT_ARROW);
+  harness->key(KeyCode::RIGHT_ARROW);
+  harness->key(KeyCode::BACK);
+  harness->step(1);
+  EXPECT_EQ(released, (std::vector<int>{26, 27, 6}));
+}
