@@ -4,7 +4,21 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <regex>
+#include <string>
+
+namespace {
+// "AxB" with a given separator and two positive whole numbers.
+bool parsePair(const std::string& s, char sep, int& a, int& b) {
+  size_t at = s.find(sep);
+  if (at == std::string::npos || at == 0 || at + 1 >= s.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (i != at && (s[i] < '0' || s[i] > '9')) return false;
+  if (at > 6 || s.size() - at - 1 > 6) return false;
+  a = std::stoi(s.substr(0, at));
+  b = std::stoi(s.substr(at + 1));
+  return true;
+}
+}  // namespace
 
 int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   CLI::App cli{"Orchardale: a match-3 puzzle game in the orchard"};
@@ -28,15 +42,14 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
   if (!size.empty()) {
-    std::smatch m;
-    if (!std::regex_match(size, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+    if (!parsePair(size, 'x', o.width, o.height) || o.width < 16 || o.height < 16 ||
+        o.width > 16384 || o.height > 16384) {
       std::fprintf(stderr, "--size: expected WxH in pixels, e.g. 768x1024, got '%s'\n", size.c_str());
       return 2;
     }
-    o.width = std::stoi(m[1]);
-    o.height = std::stoi(m[2]);
   }
-  if (!o.level.empty() && !std::regex_match(o.level, std::regex(R"([1-9]\d*-[1-9]\d*)"))) {
+  int chapter = 0, level = 0;
+  if (!o.level.empty() && (!parsePair(o.level, '-', chapter, level) || chapter < 1 || level < 1)) {
     std::fprintf(stderr, "--level: expected CHAPTER-LEVEL, e.g. 1-5, got '%s'\n", o.level.c_str());
     return 2;
   }
