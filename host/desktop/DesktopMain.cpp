@@ -9,6 +9,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlWindow.h"
 #include "game/shell/AppDelegate.h"
 #include "host/desktop/Options.h"
@@ -61,10 +63,13 @@ int runWindow(const DesktopOptions& o) {
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
   ox::installSdlWindowFactory(wo);
+  ox::Audio::install(std::make_unique<ox::SdlAudio>());
   AppDelegate app;
   app.initGLContextAttrs();
   if (!app.applicationDidFinishLaunching()) return 1;
-  return ox::runSdlLoop(app);
+  int rc = ox::runSdlLoop(app);
+  ox::Audio::install(std::make_unique<ox::RecordingAudio>());  // closes the sound device
+  return rc;
 }
 
 }  // namespace
