@@ -1,0 +1,135 @@
+// Texture cache and the size-only PNG/JPEG reader.
+#include "engine/media/TextureCache.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace ox {
+
+namespace {
+
+ImageDecoder& decoder() {
+  static ImageDecoder d;
+  return d;
+}
+
+uint32_t be32(const std::string& b, size_t i) {
+  return uint32_t(uint8_t(b[i])) << 24 | uint32_t(uint8_t(b[i + 1])) << 16 |
+         uint32_t(uint8_t(b[i + 2])) << 8 | uint32_t(uint8_t(b[i + 3]));
+}
+unsigned be16(const std::string& b, size_t i) {
+  return unsigned(uint8_t(b[i])) << 8 | unsigned(uint8_t(b[i + 1]));
+}
+
+bool pngSize(const std::string& b, DecodedImage& out, std::string& error) {
+  // Signature, then the IHDR chunk: length, "IHDR", width, height.
+  if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) {
+    error = "truncated PNG header";
+    return false;
+  }
+  out.width = int(be32(b, 16));
+  out.height = int(be32(b, 20));
+  return true;
+}
+
+bool jpegSize(const std::string& b, DecodedImage& out, std::string& error) {
+  size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (uint8_t(b[i]) != 0xFF) {
+      error = "broken JPEG marker";
+      return false;
+    }
+    uint8_t marker = uint8_t(b[i + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;
+      continue;
+    }
+    unsigned len = be16(b, i + 2);
+    bool sof =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (sof) {
+      if (i + 9 > b.size()) break;
+      out.height = int(be16(b, i + 5));
+      out.width = int(be16(b, i + 7));
+      return true;
+    }
+    if (len < 2) break;
+    i += 2 + len;
+  }
+  error = "JPEG without a frame header";
+  return false;
+}
+
+}  // namespace
+
+bool readImageSize(const std::string& b, DecodedImage& out, std::string& error) {
+  out = {};
+  if (b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return pngSize(b, out, error);
+  if (b.size() >= 3 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8)
+    return jpegSize(b, out, error);
+  error = "not a PNG or JPEG image";
+  return false;
+}
+
+TextureCache& TextureCache::instance() {
+  static TextureCache c;
+  return c;
+}
+
+void TextureCache::setDecoder(ImageDecoder d) {
+  decoder() = std::move(d);
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+  if (path.empty()) return nullptr;
+  std::string full = FileUtils::instance().fullPathForFilename(path);
+  if (full.empty()) {
+    log("%s: image not found", path.c_str());
+    return nullptr;
+  }
+  auto it = textures_.find(full);
+  if (it != textures_.end()) return it->second.get();
+  std::string bytes;
+  if (!readWholeFile(full, bytes)) {
+    log("%s: cannot read the image", full.c_str());
+    return nullptr;
+  }
+  DecodedImage img;
+  std::string error;
+  bool ok = decoder() ? decoder()(bytes, img, error) : readImageSize(bytes, img, error);
+  if (!ok || img.width <= 0 || img.height <= 0 || img.width > 16384 || img.height > 16384) {
+    log("%s: %s", full.c_str(), ok ? "image size out of range" : error.c_str());
+    return nullptr;
+  }
+  Texture* t = Texture::create(img.width, img.height, std::move(img.rgba), full);
+  textures_[full] = t;
+  return t;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture* texture) {
+  if (texture) textures_[key] = texture;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& key) const {
+  auto it = textures_.find(key);
+  if (it == textures_.end()) {
+    std::string full = FileUtils::instance().fullPathForFilename(key);
+    it = textures_.find(full);
+  }
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+  for (auto it = textures_.begin(); it != textures_.end();)
+    it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
+}
+
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+}
+
+}  // namespace ox

@@ -1,0 +1,48 @@
+// The texture cache: PNG and JPEG images read once by path, decoded by the installed decoder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/media/Texture.h"
+
+namespace ox {
+
+struct DecodedImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // empty: the size is known, the pixels are not
+};
+
+// Turns a file's bytes into an image; false with a short reason ("not a PNG or JPEG image").
+using ImageDecoder =
+    std::function<bool(const std::string& bytes, DecodedImage& out, std::string& error)>;
+
+// Reads the size of a PNG or JPEG image without decoding it (the decoder used when no back end
+// installed one: headless runs without SDL still get the right content sizes).
+bool readImageSize(const std::string& bytes, DecodedImage& out, std::string& error);
+
+class TextureCache {
+ public:
+  static TextureCache& instance();
+  // Installs a decoder; null puts the size-only reader back.
+  static void setDecoder(ImageDecoder decoder);
+
+  // The texture of an image file (found along the search paths), read on first use; null with a
+  // log line "FILE: what is wrong" when it is missing or cannot be decoded.
+  Texture* addImage(const std::string& path);
+  // Adds a texture made in code under a key.
+  void addTexture(const std::string& key, Texture* texture);
+  Texture* getTextureForKey(const std::string& key) const;
+  void removeTexture(Texture* texture);
+  void removeAllTextures();
+  size_t size() const { return textures_.size(); }
+
+ private:
+  std::map<std::string, RefPtr<Texture>> textures_;  // by full path (or the given key)
+};
+
+}  // namespace ox

@@ -1,0 +1,121 @@
+// Sprite sheets into the frame cache, and sprites made from frames, files and textures.
+#include <gtest/gtest.h>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
+
+namespace {
+
+class SpriteSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ox::FileUtils::instance().addSearchPath(ORCH_FIXTURE_DIR "/engine", true);
+    ox::setLogToStderr(false);
+    ox::clearLogCapture();
+    cache().removeSpriteFrames();
+  }
+  void TearDown() override {
+    cache().removeSpriteFrames();
+    ox::TextureCache::instance().removeAllTextures();
+    ox::setLogToStderr(true);
+  }
+  static ox::SpriteFrameCache& cache() { return ox::SpriteFrameCache::instance(); }
+};
+
+TEST_F(SpriteSheetTest, LoadsFramesWithRectOffsetRotationAndSize) {
+  ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist")) << ox::logCapture();
+  EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheet.plist"));
+  ox::SpriteFrame* trim = cache().getSpriteFrameByName("trim.png");
+  ASSERT_NE(trim, nullptr);
+  EXPECT_EQ(trim->getRect(), ox::Rect(0, 0, 4, 4));
+  EXPECT_EQ(trim->getOffset(), ox::Vec2(2, -2));
+  EXPECT_EQ(trim->getOriginalSize(), ox::Size(8, 8));
+  ox::SpriteFrame* turned = cache().getSpriteFrameByName("turned.png");
+  ASSERT_NE(turned, nullptr);
+  EXPECT_TRUE(turned->isRotated());
+  // Without a decoder the page still has its size.
+  EXPECT_EQ(turned->getTexture()->getContentSize(), ox::Size(16, 8));
+  EXPECT_EQ(cache().size(), 4u);
+  cache().removeSpriteFramesFromFile("sheet.plist");
+  EXPECT_EQ(cache().size(), 0u);
+}
+
+TEST_F(SpriteSheetTest, MalformedSheetsReportAndKeepGoing) {
+  struct Case {
+    const char* file;
+    const char* expect;
+  } cases[] = {
+      {"truncated.plist", "truncated.plist:"},
+      {"badrect.plist", "badrect.plist: frame 'blue.png': bad rectangle '{{12,0},{4}}'"},
+      {"nothere.plist", "nothere.plist: sprite sheet not found"},
+      {"sheet.png", "sheet.png:"},
+  };
+  for (const auto& c : cases) {
+    ox::clearLogCapture();
+    EXPECT_FALSE(cache().addSpriteFramesWithFile(c.file)) << c.file;
+    EXPECT_NE(ox::logCapture().find(c.expect), std::string::npos) << ox::logCapture();
+  }
+  // The good frames of the sheet with one bad rectangle are there.
+  EXPECT_NE(cache().getSpriteFrameByName("red.png"), nullptr);
+}
+
+TEST_F(SpriteSheetTest, MissingFrameWarnsAndGivesNoSprite) {
+  cache().addSpriteFramesWithFile("sheet.plist");
+  EXPECT_EQ(ox::Sprite::createWithSpriteFrameName("candy9.png"), nullptr);
+  EXPECT_NE(ox::logCapture().find("my-warning : candy9.png is not exist.\n"), std::string::npos);
+  ox::Sprite* s = ox::Sprite::createWithSpriteFrameName("red.png");
+  ASSERT_NE(s, nullptr);
+  s->setSpriteFrame("nope.png");  // keeps its frame
+  EXPECT_EQ(s->getSpriteFrame(), cache().getSpriteFrameByName("red.png"));
+}
+
+TEST_F(SpriteSheetTest, ContentSizeIsTheOriginalSizeAndTheQuadSitsAtTheTrimOffset) {
+  cache().addSpriteFramesWithFile("sheet.plist");
+  ox::Sprite* s = ox::Sprite::createWithSpriteFrameName("trim.png");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getContentSize(), ox::Size(8, 8));
+  EXPECT_EQ(s->getAnchorPoint(), ox::Vec2(0.5f, 0.5f));
+  auto q = s->getQuad();
+  EXPECT_EQ(q[0].pos, ox::Vec2(4, 0));  // (8-4)/2 + 2, (8-4)/2 - 2
+  EXPECT_EQ(q[2].pos, ox::Vec2(8, 4));
+  EXPECT_EQ(q[0].uv, ox::Vec2(0, 0.5f));
+  EXPECT_EQ(q[2].uv, ox::Vec2(0.25f, 0));
+  s->setFlippedX(true);
+  q = s->getQuad();
+  EXPECT_EQ(q[0].pos, ox::Vec2(0, 0));
+  EXPECT_EQ(q[0].uv, ox::Vec2(0.25f, 0.5f));
+}
+
+TEST_F(SpriteSheetTest, SpritesFromFilesAndTextures) {
+  ox::Sprite* s = ox::Sprite::create("white4.png");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getContentSize(), ox::Size(4, 4));
+  EXPECT_EQ(s->getTexture(), ox::TextureCache::instance().addImage("white4.png"));
+  EXPECT_EQ(ox::Sprite::create("absent.png"), nullptr);
+  EXPECT_NE(ox::logCapture().find("absent.png: image not found"), std::string::npos);
+  s->setTexture(ox::Texture::createSolid(10, 6, {1, 2, 3, 4}));
+  EXPECT_EQ(s->getContentSize(), ox::Size(10, 6));
+  s->setTextureRect(ox::Rect(2, 2, 3, 3));
+  EXPECT_EQ(s->getContentSize(), ox::Size(3, 3));
+}
+
+TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsOthers) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x02\0\0\0\x30", 24);
+  ox::DecodedImage img;
+  std::string error;
+  ASSERT_TRUE(ox::readImageSize(png, img, error)) << error;
+  EXPECT_EQ(img.width, 258);
+  EXPECT_EQ(img.height, 48);
+  // SOI, an APP0 segment of 4 bytes, then SOF0 with height 3 and width 5.
+  std::string jpg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x0B\x08\x00\x03\x00\x05", 17);
+  ASSERT_TRUE(ox::readImageSize(jpg, img, error)) << error;
+  EXPECT_EQ(img.width, 5);
+  EXPECT_EQ(img.height, 3);
+  for (std::string bad : {std::string("GIF89a"), png.substr(0, 20), jpg.substr(0, 8)})
+    EXPECT_FALSE(ox::readImageSize(bad, img, error));
+}
+
+}  // namespace
