@@ -28,7 +28,9 @@ Image::Image(cairo_surface_t* adopt) {
   h_ = cairo_image_surface_get_height(adopt);
 }
 
-void setColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Rgba& c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
@@ -223,9 +225,13 @@ cairo_t* scratch() {
 
 }  // namespace
 
-std::string displayFontPath() { return font().path; }
+std::string displayFontPath() {
+  return font().path;
+}
 
-void useDisplayFont(cairo_t* cr, double size) { applyFont(cr, size); }
+void useDisplayFont(cairo_t* cr, double size) {
+  applyFont(cr, size);
+}
 
 void measureText(const std::string& text, double size, double tracking, double& w, double& h,
                  double& ascent) {

@@ -21,11 +21,16 @@ struct Tones {
 
 Tones tones(int colour) {
   switch (colour) {
-    case 0: return {hex(0xff8a7a), hex(0xe8262b), hex(0x9c0f1a), hex(0x4f070d)};
-    case 1: return {hex(0xfff59a), hex(0xffd21f), hex(0xd98f00), hex(0x6e4500)};
-    case 2: return {hex(0x9cc4ff), hex(0x3f6ee0), hex(0x1c2f86), hex(0x0c1448)};
-    case 3: return {hex(0xd9f58f), hex(0x79c63a), hex(0x3c7a1a), hex(0x1d3d0b)};
-    default: return {hex(0xe2b2ff), hex(0x9b3fd6), hex(0x531786), hex(0x280845)};
+    case 0:
+      return {hex(0xff8a7a), hex(0xe8262b), hex(0x9c0f1a), hex(0x4f070d)};
+    case 1:
+      return {hex(0xfff59a), hex(0xffd21f), hex(0xd98f00), hex(0x6e4500)};
+    case 2:
+      return {hex(0x9cc4ff), hex(0x3f6ee0), hex(0x1c2f86), hex(0x0c1448)};
+    case 3:
+      return {hex(0xd9f58f), hex(0x79c63a), hex(0x3c7a1a), hex(0x1d3d0b)};
+    default:
+      return {hex(0xe2b2ff), hex(0x9b3fd6), hex(0x531786), hex(0x280845)};
   }
 }
 
@@ -40,7 +45,9 @@ const char* colourName(int colour) {
   return (colour >= 0 && colour < 5) ? names[colour] : "red";
 }
 
-Rgba colourTone(int colour) { return tones(colour).mid; }
+Rgba colourTone(int colour) {
+  return tones(colour).mid;
+}
 
 // ---- fruit bodies (drawn in a 100-unit box centred on the origin) ----
 
@@ -143,9 +150,8 @@ struct Ball {
   double x, y, r;
 };
 const Ball kBerries[] = {{0, -16, 24}, {-20, 15, 24}, {20, 15, 24}};
-const Ball kGrapes[] = {{-27, -16, 13}, {-9, -19, 13}, {9, -19, 13}, {27, -16, 13},
-                        {-18, 3, 13},   {0, 1, 13},    {18, 3, 13},  {-9, 21, 13},
-                        {9, 21, 13},    {0, 39, 12.5}};
+const Ball kGrapes[] = {{-27, -16, 13}, {-9, -19, 13}, {9, -19, 13}, {27, -16, 13}, {-18, 3, 13},
+                        {0, 1, 13},     {18, 3, 13},   {-9, 21, 13}, {9, 21, 13},   {0, 39, 12.5}};
 
 void ballsPath(cairo_t* cr, const Ball* b, int n) {
   for (int i = 0; i < n; ++i) {
@@ -158,11 +164,21 @@ void ballsPath(cairo_t* cr, const Ball* b, int n) {
 void bodyPath(cairo_t* cr, int colour) {
   cairo_new_path(cr);
   switch (colour) {
-    case 0: applePath(cr); break;
-    case 1: lemonPath(cr); break;
-    case 2: ballsPath(cr, kBerries, 3); break;
-    case 3: pearPath(cr); break;
-    default: ballsPath(cr, kGrapes, 10); break;
+    case 0:
+      applePath(cr);
+      break;
+    case 1:
+      lemonPath(cr);
+      break;
+    case 2:
+      ballsPath(cr, kBerries, 3);
+      break;
+    case 3:
+      pearPath(cr);
+      break;
+    default:
+      ballsPath(cr, kGrapes, 10);
+      break;
   }
 }
 
@@ -292,9 +308,9 @@ void stripes(cairo_t* cr, int colour, bool horizontal) {
     } else {
       cairo_rectangle(cr, c - 4.5, -60, 9, 120);
     }
-    cairo_pattern_t* p = horizontal ? vgrad(c - 4.5, c + 4.5, Rgba{1, 1, 1, 0.95},
-                                            Rgba{1, 0.95, 0.85, 0.7})
-                                    : cairo_pattern_create_linear(c - 4.5, 0, c + 4.5, 0);
+    cairo_pattern_t* p =
+        horizontal ? vgrad(c - 4.5, c + 4.5, Rgba{1, 1, 1, 0.95}, Rgba{1, 0.95, 0.85, 0.7})
+                   : cairo_pattern_create_linear(c - 4.5, 0, c + 4.5, 0);
     if (!horizontal) {
       cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.95);
       cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.85, 0.7);
@@ -596,8 +612,8 @@ Image coilImage(bool doubled, int size) {
       for (int i = 0; i < 8; ++i) {
         double a = i * M_PI / 4;
         cairo_arc(cr, 44 * std::cos(a), 44 * std::sin(a), 3.4, 0, 2 * M_PI);
-        fillPattern(cr, rgrad(44 * std::cos(a) - 1, 44 * std::sin(a) - 1, 0, 3.4,
-                              hex(0xffffff), hex(0x59606a)));
+        fillPattern(cr, rgrad(44 * std::cos(a) - 1, 44 * std::sin(a) - 1, 0, 3.4, hex(0xffffff),
+                              hex(0x59606a)));
         cairo_new_path(cr);
       }
     }

@@ -10,7 +10,21 @@ namespace assetgen {
 
 enum class Tint { Green, Orange, Red, Blue, Purple, Gold, Grey, Wood };
 enum class Icon {
-  None, Close, Back, Retry, Menu, Pause, Music, Sound, Play, Plus, Coin, Video, Lock, Check, Next
+  None,
+  Close,
+  Back,
+  Retry,
+  Menu,
+  Pause,
+  Music,
+  Sound,
+  Play,
+  Plus,
+  Coin,
+  Video,
+  Lock,
+  Check,
+  Next
 };
 
 struct TintTones {
@@ -19,9 +33,9 @@ struct TintTones {
 TintTones tintTones(Tint t);
 
 // Text styles.
-TextStyle titleStyle(double size);               // gold letters, brown outline
-TextStyle buttonStyle(double size, Tint t);      // white letters on a button
-TextStyle inkStyle(double size);                 // brown letters on parchment
+TextStyle titleStyle(double size);                // gold letters, brown outline
+TextStyle buttonStyle(double size, Tint t);       // white letters on a button
+TextStyle inkStyle(double size);                  // brown letters on parchment
 TextStyle praiseStyle(double size, int palette);  // big colourful praise words
 
 // Panels: parchment inside a rounded wooden frame.
@@ -46,5 +60,10 @@ void drawCoin(cairo_t* cr, double cx, double cy, double r);
 void drawPadlock(cairo_t* cr, double cx, double cy, double s, bool gold);
 // A red slash over an icon (switched-off sound or music).
 void drawOffSlash(cairo_t* cr, double cx, double cy, double s);
+
+// Booster pictures: 0 hammer, 1 bomb, 2 rainbow ball (drawn in the level HUD code).
+Image boosterPicture(int which, int size);
+// Multi-line ink text centred in a box of the given width (lines split at '\n').
+Image inkText(const std::string& text, double size, int width);
 
 }  // namespace assetgen

@@ -1,0 +1,110 @@
+// Shelf packing of sprite-sheet pages and their XML property lists.
+#include "SheetPacker.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace assetgen {
+
+namespace {
+
+constexpr int kGap = 2;
+
+// Places frames on shelves in a page of the given width; returns the height used.
+int shelfPack(std::vector<PackedFrame>& frames, int width) {
+  int x = kGap, y = kGap, shelf = 0;
+  for (PackedFrame& f : frames) {
+    int w = f.image.width(), h = f.image.height();
+    if (w + 2 * kGap > width) return -1;
+    if (x + w + kGap > width) {
+      x = kGap;
+      y += shelf + kGap;
+      shelf = 0;
+    }
+    f.x = x;
+    f.y = y;
+    x += w + kGap;
+    shelf = std::max(shelf, h);
+  }
+  return y + shelf + kGap;
+}
+
+std::string xmlEscape(const std::string& s) {
+  std::string o;
+  for (char c : s) {
+    if (c == '&')
+      o += "&amp;";
+    else if (c == '<')
+      o += "&lt;";
+    else if (c == '>')
+      o += "&gt;";
+    else
+      o += c;
+  }
+  return o;
+}
+
+}  // namespace
+
+bool packSheet(std::vector<PackedFrame> frames, int maxSide, PackedPage& out, std::string& error) {
+  std::stable_sort(frames.begin(), frames.end(), [](const PackedFrame& a, const PackedFrame& b) {
+    return a.image.height() > b.image.height();
+  });
+  long bestArea = -1;
+  for (int width = 128; width <= maxSide; width *= 2) {
+    std::vector<PackedFrame> trial = frames;
+    int h = shelfPack(trial, width);
+    if (h < 0 || h > maxSide) continue;
+    h = (h + 3) / 4 * 4;
+    long area = long(width) * h;
+    if (bestArea < 0 || area < bestArea) {
+      bestArea = area;
+      out.width = width;
+      out.height = h;
+      out.frames = std::move(trial);
+    }
+  }
+  if (bestArea < 0) {
+    error = "frames do not fit on one " + std::to_string(maxSide) + " x " +
+            std::to_string(maxSide) + " page";
+    return false;
+  }
+  out.page = Image(out.width, out.height);
+  Pen cr(out.page);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  for (const PackedFrame& f : out.frames) {
+    cairo_set_source_surface(cr, f.image.surface(), f.x, f.y);
+    cairo_rectangle(cr, f.x, f.y, f.image.width(), f.image.height());
+    cairo_fill(cr);
+  }
+  std::stable_sort(out.frames.begin(), out.frames.end(),
+                   [](const PackedFrame& a, const PackedFrame& b) { return a.name < b.name; });
+  return true;
+}
+
+std::string sheetPlist(const PackedPage& page, const std::string& textureFileName) {
+  std::ostringstream o;
+  o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    << "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+  for (const PackedFrame& f : page.frames) {
+    int w = f.image.width(), h = f.image.height();
+    o << "    <key>" << xmlEscape(f.name) << "</key>\n    <dict>\n"
+      << "      <key>frame</key><string>{{" << f.x << "," << f.y << "},{" << w << "," << h
+      << "}}</string>\n"
+      << "      <key>offset</key><string>{0,0}</string>\n"
+      << "      <key>rotated</key><false/>\n"
+      << "      <key>sourceColorRect</key><string>{{0,0},{" << w << "," << h << "}}</string>\n"
+      << "      <key>sourceSize</key><string>{" << w << "," << h << "}</string>\n"
+      << "    </dict>\n";
+  }
+  o << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
+    << "    <key>format</key><integer>2</integer>\n"
+    << "    <key>textureFileName</key><string>" << xmlEscape(textureFileName) << "</string>\n"
+    << "    <key>size</key><string>{" << page.width << "," << page.height << "}</string>\n"
+    << "  </dict>\n</dict>\n</plist>\n";
+  return o.str();
+}
+
+}  // namespace assetgen
