@@ -74,6 +74,7 @@ void Director::drawScene() {
   if (!view_) return;
   Renderer* r = view_->getRenderer();
   if (!r) return;
+  r->setViewTransform(viewTransformFor(view_->getVisibleSize(), view_->getFrameSize()));
   r->beginFrame({0, 0, 0, 255});
   if (running_) running_->visit(*r, Affine::identity());
   r->endFrame();

@@ -23,6 +23,9 @@ struct Vertex {
 class Renderer {
  public:
   virtual ~Renderer() = default;
+  // Where design units land on the frame: world space to pixels from the top-left corner. The
+  // director sets it from the view before every frame; the default is the identity.
+  virtual void setViewTransform(const Affine& designToPixels) {}
   virtual void beginFrame(Color4B clear) = 0;
   // Triangles (three vertices each, `vertices.size()` a multiple of 3); texture null draws flat
   // colour. Consecutive calls with the same texture and blend are merged into one draw call.
@@ -36,10 +39,22 @@ class Renderer {
   virtual int drawCalls() const = 0;
 };
 
+// The transform from design units (origin lower left) to the pixels of a frame (origin top left)
+// when `visible` design units fill `frame` pixels.
+inline Affine viewTransformFor(Size visible, Size frame) {
+  float sx = visible.width > 0 ? frame.width / visible.width : 1;
+  float sy = visible.height > 0 ? frame.height / visible.height : 1;
+  return {sx, 0, 0, -sy, 0, frame.height};
+}
+
 // Draws nothing; counts what it is given.
 class NullRenderer : public Renderer {
  public:
-  void beginFrame(Color4B) override { current_ = 0; batches_ = 0; lastTex_ = nullptr; }
+  void beginFrame(Color4B) override {
+    current_ = 0;
+    batches_ = 0;
+    lastTex_ = nullptr;
+  }
   void drawTriangles(Texture* t, BlendMode b, const Vertex*, size_t count) override {
     if (!count) return;
     if (batches_ == 0 || t != lastTex_ || b != lastBlend_) ++batches_;
@@ -47,9 +62,15 @@ class NullRenderer : public Renderer {
     lastBlend_ = b;
     current_ += count / 3;
   }
-  void pushClip(const std::vector<std::vector<Vec2>>&) override { lastTex_ = nullptr; ++batches_; }
+  void pushClip(const std::vector<std::vector<Vec2>>&) override {
+    lastTex_ = nullptr;
+    ++batches_;
+  }
   void popClip() override { lastTex_ = nullptr; }
-  void endFrame() override { calls_ = batches_; triangles_ = current_; }
+  void endFrame() override {
+    calls_ = batches_;
+    triangles_ = current_;
+  }
   int drawCalls() const override { return calls_; }
   size_t triangles() const { return triangles_; }
 

@@ -6,6 +6,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/sdl/SdlImage.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace ox {
 
@@ -14,17 +16,28 @@ namespace {
 KeyCode mapKey(SDL_Keycode k) {
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::BACK;
-    case SDLK_LEFT: return KeyCode::LEFT_ARROW;
-    case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
-    case SDLK_UP: return KeyCode::UP_ARROW;
-    case SDLK_DOWN: return KeyCode::DOWN_ARROW;
-    case SDLK_RETURN: return KeyCode::ENTER;
-    case SDLK_SPACE: return KeyCode::SPACE;
-    case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
-    case SDLK_TAB: return KeyCode::TAB;
-    case SDLK_F11: return KeyCode::F11;
-    default: return KeyCode::OTHER;
+    case SDLK_AC_BACK:
+      return KeyCode::BACK;
+    case SDLK_LEFT:
+      return KeyCode::LEFT_ARROW;
+    case SDLK_RIGHT:
+      return KeyCode::RIGHT_ARROW;
+    case SDLK_UP:
+      return KeyCode::UP_ARROW;
+    case SDLK_DOWN:
+      return KeyCode::DOWN_ARROW;
+    case SDLK_RETURN:
+      return KeyCode::ENTER;
+    case SDLK_SPACE:
+      return KeyCode::SPACE;
+    case SDLK_BACKSPACE:
+      return KeyCode::BACKSPACE;
+    case SDLK_TAB:
+      return KeyCode::TAB;
+    case SDLK_F11:
+      return KeyCode::F11;
+    default:
+      return KeyCode::OTHER;
   }
 }
 
@@ -39,28 +52,58 @@ class SdlWindowView : public View {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // and do not also arrive as clicks
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(frame.width), static_cast<int>(frame.height), flags);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(frame.width), static_cast<int>(frame.height), flags);
     if (!window_) {
       log("window: cannot open: %s", SDL_GetError());
       return;
     }
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    setRenderer(std::make_unique<NullRenderer>());
+    if (sdl_) {
+      auto r = std::make_unique<SdlRenderer>(sdl_);
+      drawing_ = r.get();
+      setRenderer(std::move(r));
+    } else {
+      log("window: cannot draw: %s", SDL_GetError());
+      setRenderer(std::make_unique<NullRenderer>());
+    }
   }
   ~SdlWindowView() override {
+    setRenderer(nullptr);  // its texture copies go before the SDL renderer
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
   }
   bool isHeadless() const override { return false; }
   bool ok() const { return window_ != nullptr; }
 
+  // Before each frame: the picture keeps its aspect inside the window, with bars at the sides,
+  // and is drawn at the drawable's pixel size (sharp on high-DPI screens).
+  Renderer* getRenderer() override {
+    if (drawing_) {
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+      float k = std::min(ow / frame_.width, oh / frame_.height);
+      float ox = (ow - frame_.width * k) / 2, oy = (oh - frame_.height * k) / 2;
+      drawing_->setOutput({k, 0, 0, k, ox, oy}, int(ox + 0.5f), int(oy + 0.5f),
+                          int(frame_.width * k + 0.5f), int(frame_.height * k + 0.5f));
+    }
+    return View::getRenderer();
+  }
+
   void present() override {
-    if (!sdl_) return;
-    SDL_SetRenderDrawColor(sdl_, 40, 30, 20, 255);
-    SDL_RenderClear(sdl_);
-    SDL_RenderPresent(sdl_);
+    if (sdl_) SDL_RenderPresent(sdl_);
+  }
+
+  void keepLastFrame() {
+    if (drawing_) drawing_->setKeepLastFrame(true);
+  }
+  bool saveScreenshot(const std::string& path) override {
+    std::string error;
+    if (drawing_ && drawing_->savePng(path, error)) return true;
+    log("%s: %s", path.c_str(), drawing_ ? error.c_str() : "the window draws nothing");
+    return false;
   }
 
   // Window pixels (top-left origin) to design units, through the letterboxed picture.
@@ -79,7 +122,9 @@ class SdlWindowView : public View {
     Application* app = Application::getInstance();
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: Director::getInstance()->end(); break;
+        case SDL_QUIT:
+          Director::getInstance()->end();
+          break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             mouseDown_ = true;
@@ -136,7 +181,8 @@ class SdlWindowView : public View {
             }
           }
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -144,6 +190,7 @@ class SdlWindowView : public View {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
+  SdlRenderer* drawing_ = nullptr;  // owned by the view as its renderer
   bool mouseDown_ = false;
   bool fullscreen_ = false;
   bool background_ = false;
@@ -151,12 +198,18 @@ class SdlWindowView : public View {
 
 WindowOptions g_options;
 
+SdlWindowView* g_window = nullptr;
+
 }  // namespace
 
 void installSdlWindowFactory(const WindowOptions& options) {
   g_options = options;
+  installSdlImageDecoder();
   View::setFactory([](const std::string& title, Rect, float) -> View* {
-    auto* v = new SdlWindowView(title, Size(g_options.width, g_options.height), g_options.fullscreen);
+    auto* v =
+        new SdlWindowView(title, Size(g_options.width, g_options.height), g_options.fullscreen);
+    if (!g_options.screenshot.empty()) v->keepLastFrame();
+    g_window = v;
     return v;
   });
 }
@@ -181,6 +234,9 @@ int runSdlLoop(Application& app) {
     }
   }
   (void)app;
+  if (!g_options.screenshot.empty() && g_window && d->getOpenGLView() == g_window)
+    g_window->saveScreenshot(g_options.screenshot);
+  g_window = nullptr;
   d->reset();
   SDL_Quit();
   return 0;

@@ -13,6 +13,7 @@ class Application;
 struct WindowOptions {
   int width = 480, height = 800;  // pixels
   bool fullscreen = false;
+  std::string screenshot;  // PNG of the last frame, written when the loop ends
 };
 
 // Installs the window factory; the application's launch then makes the window.

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "game/shell/AppDelegate.h"
 #include "host/desktop/Options.h"
@@ -42,6 +43,7 @@ int runHeadless(const DesktopOptions& o) {
   ox::HeadlessOptions ho;
   ho.startSecond = o.seed >= 0 ? double(o.seed) : ox::RealClock().seconds();
   ho.frameSize = {float(o.width), float(o.height)};
+  ox::installSdlHeadlessDrawing();  // off-screen software drawing: screenshots need no display
   ox::Headless h(app, ho);
   if (!h.launched()) return 1;
   size_t next = 0;
@@ -62,6 +64,7 @@ int runWindow(const DesktopOptions& o) {
   wo.width = o.width;
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
+  wo.screenshot = o.screenshot;
   ox::installSdlWindowFactory(wo);
   ox::Audio::install(std::make_unique<ox::SdlAudio>());
   AppDelegate app;

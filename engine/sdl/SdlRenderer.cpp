@@ -1,0 +1,248 @@
+// SDL2 drawing: batching, texture copies per renderer, clipping, off-screen targets, read-back.
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/app/Headless.h"
+#include "engine/base/Log.h"
+#include "engine/media/Texture.h"
+#include "engine/sdl/SdlImage.h"
+
+namespace ox {
+
+namespace {
+constexpr uint64_t kEvictAfterFrames = 600;  // unused texture copies are freed after 10 s
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    log("drawing: cannot make a %dx%d picture: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    log("drawing: no software renderer: %s", SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, s));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : sdl_(renderer), surface_(surface) {
+  int w = 0, h = 0;
+  if (surface_) {
+    w = surface_->w;
+    h = surface_->h;
+  } else if (sdl_) {
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+  }
+  setOutput(Affine::identity(), 0, 0, w, h);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [serial, c] : textures_) SDL_DestroyTexture(c.texture);
+  if (surface_) {
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(surface_);
+  }
+}
+
+void SdlRenderer::setViewTransform(const Affine& t) {
+  view_ = t;
+  toTarget_ = output_ * view_;
+}
+
+void SdlRenderer::setOutput(const Affine& frameToTarget, int x, int y, int w, int h) {
+  output_ = frameToTarget;
+  toTarget_ = output_ * view_;
+  outX_ = x;
+  outY_ = y;
+  outW_ = w;
+  outH_ = h;
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+  ++frame_;
+  batches_ = 0;
+  currentTriangles_ = 0;
+  pending_.clear();
+  pendingTex_ = nullptr;
+  clipper_.clear();
+  if (!sdl_) return;
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);  // the bars
+  SDL_Rect pic{outX_, outY_, outW_, outH_};
+  SDL_RenderSetClipRect(sdl_, &pic);
+  SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderFillRect(sdl_, &pic);
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex* v, size_t count) {
+  count -= count % 3;
+  if (!count) return;
+  if (texture && !texture->hasPixels()) texture = nullptr;  // size only: drawn as its tint
+  if (!clipper_.empty()) {
+    clipped_.clear();
+    clipper_.clip(v, count, clipped_);
+    if (clipped_.empty()) return;
+    v = clipped_.data();
+    count = clipped_.size();
+  }
+  if (!pending_.empty() && (texture != pendingTex_ || blend != pendingBlend_)) flush();
+  pendingTex_ = texture;
+  pendingBlend_ = blend;
+  size_t base = pending_.size();
+  pending_.resize(base + count);
+  const Affine& m = toTarget_;
+  for (size_t i = 0; i < count; ++i) {
+    SDL_Vertex& o = pending_[base + i];
+    const Vertex& s = v[i];
+    o.position = {m.a * s.pos.x + m.c * s.pos.y + m.tx, m.b * s.pos.x + m.d * s.pos.y + m.ty};
+    o.color = {s.color.r, s.color.g, s.color.b, s.color.a};
+    o.tex_coord = {s.uv.x, s.uv.y};
+  }
+  currentTriangles_ += count / 3;
+}
+
+SDL_Texture* SdlRenderer::sdlTexture(Texture* t) {
+  Cached& c = textures_[t->serial()];
+  if (!c.texture) {
+    c.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  t->width(), t->height());
+    if (!c.texture) {
+      log("drawing: cannot make a %dx%d texture for %s: %s", t->width(), t->height(),
+          t->path().empty() ? "(made in code)" : t->path().c_str(), SDL_GetError());
+      textures_.erase(t->serial());
+      return nullptr;
+    }
+    SDL_UpdateTexture(c.texture, nullptr, t->pixels().data(), t->width() * 4);
+  }
+  c.lastFrame = frame_;
+  int scale = t->isSmooth() ? 1 : 0;
+  if (scale != c.scale) {
+    SDL_SetTextureScaleMode(c.texture, scale ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    c.scale = scale;
+  }
+  return c.texture;
+}
+
+void SdlRenderer::flush() {
+  if (pending_.empty()) return;
+  ++batches_;
+  if (sdl_) {
+    SDL_BlendMode mode =
+        pendingBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Texture* tex = pendingTex_ ? sdlTexture(pendingTex_) : nullptr;
+    if (tex)
+      SDL_SetTextureBlendMode(tex, mode);
+    else
+      SDL_SetRenderDrawBlendMode(sdl_, mode);
+    SDL_RenderGeometry(sdl_, tex, pending_.data(), int(pending_.size()), nullptr, 0);
+  }
+  pending_.clear();
+}
+
+void SdlRenderer::pushClip(const std::vector<std::vector<Vec2>>& polygons) {
+  // Clip regions are in design units like the vertices; the cut happens before the transform.
+  clipper_.push(polygons);
+}
+
+void SdlRenderer::popClip() {
+  clipper_.pop();
+}
+
+void SdlRenderer::endFrame() {
+  flush();
+  calls_ = batches_;
+  triangles_ = currentTriangles_;
+  if (!sdl_) return;
+  SDL_RenderFlush(sdl_);
+  if (keepFrame_ && !surface_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    kept_.resize(size_t(w) * size_t(h) * 4);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_.data(), w * 4) == 0) {
+      keptW_ = w;
+      keptH_ = h;
+    }
+  }
+  if (frame_ % 60 == 0) evictUnused();
+}
+
+void SdlRenderer::evictUnused() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (surface_) {
+    width = surface_->w;
+    height = surface_->h;
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    return SDL_ConvertPixels(width, height, surface_->format->format, surface_->pixels,
+                             surface_->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+  }
+  if (kept_.empty()) return false;
+  rgba = kept_;
+  width = keptW_;
+  height = keptH_;
+  return true;
+}
+
+Color4B SdlRenderer::pixelAt(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+  uint32_t p = 0;
+  std::memcpy(&p,
+              static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch) +
+                  size_t(x) * 4,
+              4);
+  uint8_t r, g, b, a;
+  SDL_GetRGBA(p, surface_->format, &r, &g, &b, &a);
+  return {r, g, b, a};
+}
+
+bool SdlRenderer::savePng(const std::string& path, std::string& error) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!readPixels(rgba, w, h)) {
+    error = "no frame has been drawn";
+    return false;
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
+  return writePng(path, rgba, w, h, error);
+}
+
+void installSdlHeadlessDrawing() {
+  installSdlImageDecoder();
+  HeadlessView::setRendererFactory([](Size frame) -> std::unique_ptr<Renderer> {
+    std::unique_ptr<Renderer> r = SdlRenderer::createSoftware(int(frame.width), int(frame.height));
+    if (!r) r = std::make_unique<NullRenderer>();
+    return r;
+  });
+  HeadlessView::setScreenshotWriter([](Renderer& r, const std::string& path) {
+    auto* sdl = dynamic_cast<SdlRenderer*>(&r);
+    std::string error;
+    if (!sdl || !sdl->savePng(path, error)) {
+      log("%s: %s", path.c_str(), sdl ? error.c_str() : "this surface draws nothing");
+      return false;
+    }
+    return true;
+  });
+}
+
+}  // namespace ox

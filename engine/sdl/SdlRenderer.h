@@ -1,0 +1,91 @@
+// The SDL2 drawing back end: batched triangles through SDL_RenderGeometry, on a window or on an
+// off-screen software surface (no display needed), with CPU clipping and PNG screenshots.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/TriangleClipper.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace ox {
+
+class SdlRenderer : public Renderer {
+ public:
+  // Off-screen: a software renderer on its own surface of `width` × `height` pixels. Null when
+  // SDL cannot make one.
+  static std::unique_ptr<SdlRenderer> createSoftware(int width, int height);
+  // On an existing SDL renderer (a window's); the renderer stays the caller's.
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void setViewTransform(const Affine& designToPixels) override;
+  // Where the frame's pixels go on the target, and the part of the target the picture covers
+  // (the rest, the bars, is cleared black): the window's letterbox and high-DPI scale.
+  void setOutput(const Affine& frameToTarget, int x, int y, int width, int height);
+
+  void beginFrame(Color4B clear) override;
+  void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices,
+                     size_t count) override;
+  void pushClip(const std::vector<std::vector<Vec2>>& polygons) override;
+  void popClip() override;
+  void endFrame() override;
+  int drawCalls() const override { return calls_; }
+  size_t triangles() const { return triangles_; }
+
+  // Reads the picture back at every end of frame (a window's screenshot must be taken before
+  // the picture is shown). Off-screen targets can always be read.
+  void setKeepLastFrame(bool on) { keepFrame_ = on; }
+  // The last frame's picture as RGBA rows from the top.
+  bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // One pixel of an off-screen target (tests); transparent black outside or on a window.
+  Color4B pixelAt(int x, int y) const;
+  bool savePng(const std::string& path, std::string& error);
+
+ private:
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+  void flush();
+  SDL_Texture* sdlTexture(Texture* t);
+  void evictUnused();
+
+  SDL_Renderer* sdl_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // owned, off-screen only
+  Affine view_, output_, toTarget_;
+  int outX_ = 0, outY_ = 0, outW_ = 0, outH_ = 0;
+
+  std::vector<SDL_Vertex> pending_;
+  Texture* pendingTex_ = nullptr;
+  BlendMode pendingBlend_ = BlendMode::Normal;
+  std::vector<Vertex> clipped_;
+  TriangleClipper clipper_;
+
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastFrame = 0;
+    int scale = -1;
+  };
+  std::unordered_map<uint64_t, Cached> textures_;  // by texture serial
+  uint64_t frame_ = 0;
+
+  int batches_ = 0, calls_ = 0;
+  size_t currentTriangles_ = 0, triangles_ = 0;
+  bool keepFrame_ = false;
+  std::vector<uint8_t> kept_;
+  int keptW_ = 0, keptH_ = 0;
+};
+
+// Installs SDL drawing for headless runs: the SDL2_image decoder, the off-screen renderer for
+// headless surfaces, and the PNG screenshot writer.
+void installSdlHeadlessDrawing();
+
+}  // namespace ox
