@@ -1,10 +1,13 @@
-// The review contact sheet: every picture of the catalogue on a grid with its name.
+// The review contact sheet: a mock level screen, then every picture of the catalogue on a grid
+// with its name and size.
+#include "BoardPreview.h"
 #include "Catalog.h"
 #include "Generator.h"
 #include "ImageFiles.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace assetgen {
@@ -14,7 +17,10 @@ bool writeContactSheet(const std::string& path) {
   const int cell = 150, label = 26, cols = 14;
   int n = int(cat.images().size());
   int rows = (n + cols - 1) / cols;
-  Image sheet(cols * cell, rows * (cell + label) + 40);
+  std::map<std::string, Image> painted;
+  for (const ImageAsset& a : cat.images()) painted[a.name] = a.paint();
+  const int band = 830;
+  Image sheet(cols * cell, rows * (cell + label) + 40 + band);
   Pen cr(sheet);
   cairo_rectangle(cr, 0, 0, sheet.width(), sheet.height());
   setColor(cr, hex(0x3a3f46));
@@ -26,10 +32,18 @@ bool writeContactSheet(const std::string& path) {
   head.top = head.bottom = hex(0xffffff);
   drawText(cr, "Orchardale assets: " + std::to_string(n) + " pictures", sheet.width() / 2.0, 20,
            head);
+  paintImage(cr, boardPreview(painted), 10, 40);
+  paintImage(cr, painted.at("loading.jpg"), 510, 40);
+  paintCentered(cr, painted.at("home_logo.png"), 750, 200, 1.0);
+  paintCentered(cr, painted.at("btn_play.png"), 750, 40 + 800 - 440, 1.0);
+  paintCentered(cr, painted.at("btn_more.png"), 750, 40 + 800 - 320, 1.0);
+  paintCentered(cr, painted.at("loading_back.png"), 750, 40 + 800 - 150, 1.0);
+  paintCentered(cr, painted.at("loading_bar.png"), 750, 40 + 800 - 150, 1.0);
+  paintCentered(cr, painted.at("loading_text.png"), 750, 40 + 800 - 150, 1.0);
   for (int i = 0; i < n; ++i) {
     const ImageAsset& a = cat.images()[i];
-    Image img = a.paint();
-    double x = (i % cols) * cell, y = 40 + (i / cols) * (cell + label);
+    const Image& img = painted.at(a.name);
+    double x = (i % cols) * cell, y = 40 + band + (i / cols) * (cell + label);
     // checkerboard shows transparency
     for (int cy = 0; cy < cell - 8; cy += 10)
       for (int cx = 0; cx < cell - 8; cx += 10) {

@@ -53,8 +53,7 @@ Image bigStar(int size, bool filled, double rot) {
 Image switchButton(Icon icon, bool off, bool home) {
   Image img = roundButton(84, home ? Tint::Green : Tint::Purple, icon);
   if (off) {
-    Image grey = img;
-    Pen cr(grey);
+    Pen cr(img);
     drawOffSlash(cr, 42, 40, 52);
   }
   return img;
@@ -200,7 +199,12 @@ void addDialogs(Catalog& c) {
         [] { return inkText("Clear every piece\nof one colour.", 21, 340); });
   c.add("pic_coins_label_X.png", Sheet::Chp, [] { return coinLabel(); });
   c.add("btn_offer.png", G, [] { return pillButton(176, 76, Tint::Orange, "Free Coins"); });
-  c.add("btn_video_playR.png", G, [] { return pillButton(176, 76, Tint::Green, "", Icon::Coin); });
+  c.add("btn_video_playR.png", G, [] {  // coin on the left; the price label sits right of centre
+    Image img = pillButton(176, 76, Tint::Green, "");
+    Pen cr(img);
+    drawCoin(cr, 48, 34, 20);
+    return img;
+  });
   c.add("btn_video_playL.png", G,
         [] { return pillButton(176, 76, Tint::Blue, "Watch", Icon::Video); });
   // video and rating

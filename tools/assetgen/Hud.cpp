@@ -266,41 +266,41 @@ void pieceRow(cairo_t* cr, const std::string& codes, double x, double y, double 
 }
 
 Image guidePicture(int lesson) {
-  const int W = 360, H = 160;
+  const int W = 360, H = 170;
   Image img = panelImage(W, H, 22);
   Pen cr(img);
   struct Lesson {
     std::string a, b, text;
   };
   const Lesson lessons[] = {
-      {"001", "0", "Swap two fruits\nto line up 3!"},
-      {"1121", "B", "Line up 4 for a\nstriped fruit!"},
-      {"22.2", "H", "Make an L or T\nfor a bomb fruit!"},
-      {"33033", "k", "Line up 5 for a\nrainbow orb!"},
-      {"AH", "", "Swap two specials\nfor a mega blast!"},
+      {"001", "0", "Swap two fruits to line up 3!"},
+      {"1121", "B", "Line up 4 for a striped fruit!"},
+      {"22.2", "H", "Make an L or T for a bomb fruit!"},
+      {"33033", "k", "Line up 5 for a rainbow orb!"},
+      {"AH", "", "Swap two specials for a mega blast!"},
   };
   const Lesson& l = lessons[lesson];
-  const double s = 40;
-  pieceRow(cr, l.a, 26, 36, s);
+  const double s = 50, step = s * 0.92, arrow = 40;
+  double rowW = l.a.size() * step + (l.b.empty() ? 0 : arrow + l.b.size() * step);
+  double x0 = (W - 6 - rowW) / 2.0, y0 = 24;
+  pieceRow(cr, l.a, x0, y0, s);
   if (!l.b.empty()) {
-    double ax = 26 + l.a.size() * s * 0.92 + 4;
-    cairo_move_to(cr, ax, 56);
-    cairo_line_to(cr, ax + 18, 56);
-    cairo_line_to(cr, ax + 18, 48);
-    cairo_line_to(cr, ax + 30, 58);
-    cairo_line_to(cr, ax + 18, 68);
-    cairo_line_to(cr, ax + 18, 60);
-    cairo_line_to(cr, ax, 60);
+    double ax = x0 + l.a.size() * step + 4, ay = y0 + s / 2;
+    cairo_move_to(cr, ax, ay - 5);
+    cairo_line_to(cr, ax + 18, ay - 5);
+    cairo_line_to(cr, ax + 18, ay - 13);
+    cairo_line_to(cr, ax + 32, ay);
+    cairo_line_to(cr, ax + 18, ay + 13);
+    cairo_line_to(cr, ax + 18, ay + 5);
+    cairo_line_to(cr, ax, ay + 5);
     cairo_close_path(cr);
-    setColor(cr, hex(0xff9a1f));
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 1.5);
+    fillPattern(cr, vgrad(ay - 13, ay + 13, hex(0xffd070), hex(0xff8a00)));
+    cairo_set_line_width(cr, 2);
     setColor(cr, hex(0x6e2c04));
     cairo_stroke(cr);
-    pieceRow(cr, l.b, ax + 34, 36, s);
+    pieceRow(cr, l.b, ax + arrow - 4, y0, s);
   }
-  Image txt = inkText(l.text, 21, 180);
-  paintImage(cr, txt, W - 186, (H - txt.height()) / 2.0);
+  drawTextFit(cr, l.text, (W - 6) / 2.0, y0 + s + 34, W - 60, inkStyle(23));
   return img;
 }
 

@@ -38,8 +38,8 @@ Image homeLogo() {
     // fruit resting on top of the sign
     const int order[] = {1, 0, 4, 3, 2};
     for (int i = 0; i < 5; ++i) {
-      Image f = pieceImage(order[i], "", 64);
-      paintCentered(cr, f, w * (0.18 + i * 0.16), 40 + (i % 2) * 6, 1.0);
+      Image f = pieceImage(order[i], "", 80);
+      paintCentered(cr, f, w * (0.14 + i * 0.18), 38 + (i % 2) * 8, 1.0);
     }
   }
   return withShadow(inner, 8, 0, 5, 8, 0.4);
