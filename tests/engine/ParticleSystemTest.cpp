@@ -73,8 +73,8 @@ TEST_F(ParticleSystemTest, MalformedFilesSayWhatIsWrong) {
 
 TEST_F(ParticleSystemTest, ATruncatedFileGivesASystemThatEmitsNothingAndFinishes) {
   for (const char* file : {"truncated.plist", "none.plist"}) {
-    ParticleSystem* p = ParticleSystem::create(file);
-    ASSERT_NE(p, nullptr);
+    RefPtr<ParticleSystem> p(ParticleSystem::create(file));
+    ASSERT_NE(p.get(), nullptr);
     EXPECT_FALSE(p->loaded());
     p->setAutoRemoveOnFinish(true);
     scene()->addChild(p);
@@ -102,7 +102,7 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateForItsDurationThenRemovesItself) {
 }
 
 TEST_F(ParticleSystemTest, AnEndlessSystemStaysAndCanBeStopped) {
-  ParticleSystem* p = ParticleSystem::create("sparks.plist");
+  RefPtr<ParticleSystem> p(ParticleSystem::create("sparks.plist"));
   p->setDuration(-1);
   p->setAutoRemoveOnFinish(true);
   scene()->addChild(p);
