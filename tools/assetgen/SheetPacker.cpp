@@ -50,15 +50,19 @@ bool packSheet(std::vector<PackedFrame> frames, int maxSide, PackedPage& out, st
   std::stable_sort(frames.begin(), frames.end(), [](const PackedFrame& a, const PackedFrame& b) {
     return a.image.height() > b.image.height();
   });
+  // The squarest page wins (then the smallest): easier on texture limits than a tall strip.
   long bestArea = -1;
+  int bestSide = 0;
   for (int width = 128; width <= maxSide; width *= 2) {
     std::vector<PackedFrame> trial = frames;
     int h = shelfPack(trial, width);
     if (h < 0 || h > maxSide) continue;
     h = (h + 3) / 4 * 4;
     long area = long(width) * h;
-    if (bestArea < 0 || area < bestArea) {
+    int side = std::max(width, h);
+    if (bestArea < 0 || side < bestSide || (side == bestSide && area < bestArea)) {
       bestArea = area;
+      bestSide = side;
       out.width = width;
       out.height = h;
       out.frames = std::move(trial);
