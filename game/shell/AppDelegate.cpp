@@ -1,29 +1,100 @@
-// Launch: the drawing surface, the design resolution and the first scene.
+// Launch: the drawing surface, the design resolution, the screen-fitting values and the first
+// scene; background and foreground stop and restart the frame loop.
 #include "game/shell/AppDelegate.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/board/GameScene.h"
+#include "game/level/LevelChecker.h"
+#include "game/shell/ADUtil.h"
+#include "game/shell/Flag.h"
 
-void AppDelegate::initGLContextAttrs() { ox::View::setGLContextAttrs({8, 8, 8, 8, 24, 8}); }
+ox::Scene* (*AppDelegate::firstScene)() = nullptr;
+ox::Scene* (*AppDelegate::levelScene)() = nullptr;
+int AppDelegate::launchChapter = 0;
+int AppDelegate::launchLevel = 0;
+
+namespace {
+
+constexpr float kDesignW = 480;
+constexpr float kDesignH = 800;
+// Screens at most this much taller than wide are "small phones" (4:3 and the like).
+constexpr double kSmallPhoneRatio = 1.34;
+
+ox::Scene* placeholderScene() {
+  ox::Scene* scene = ox::Scene::create();
+  scene->addChild(ox::LayerColor::create({250, 236, 208, 255}));
+  return scene;
+}
+
+ox::Scene* makeFirstScene() {
+  ox::Scene* s = AppDelegate::firstScene ? AppDelegate::firstScene() : nullptr;
+  return s ? s : placeholderScene();
+}
+
+}  // namespace
+
+ScreenFit AppDelegate::fit(ox::Size visible, ox::Size frame) {
+  ScreenFit f;
+  f.winW = visible.width;
+  f.winH = visible.height;
+  f.scaleY = f.winH / kDesignH;
+  // Compared on the pixel sizes, which give the same ratio without the rounding of the design
+  // height: a ratio of exactly 1.34 is a small phone.
+  double ratio = frame.width > 0 ? double(frame.height) / double(frame.width) : 0;
+  f.smallPhone = ratio <= kSmallPhoneRatio + 1e-9;
+  f.scaleChange = f.winW > 0 ? frame.width / f.winW : 1.0f;
+  return f;
+}
+
+void AppDelegate::initGLContextAttrs() {
+  ox::View::setGLContextAttrs({8, 8, 8, 8, 24, 8});
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
   ox::Director* director = ox::Director::getInstance();
   if (!director->getOpenGLView()) {
-    director->setOpenGLView(
-        ox::View::createWithRect("Orchardale-2017.12.19-3.15", ox::Rect(0, 0, 480, 800), 1.0f));
+    director->setOpenGLView(ox::View::createWithRect("Orchardale-2017.12.19-3.15",
+                                                     ox::Rect(0, 0, kDesignW, kDesignH), 1.0f));
   }
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0 / 60);
-  director->getOpenGLView()->setDesignResolutionSize(480, 800, ox::ResolutionPolicy::FIXED_WIDTH);
+  director->getOpenGLView()->setDesignResolutionSize(kDesignW, kDesignH,
+                                                     ox::ResolutionPolicy::FIXED_WIDTH);
   director->setProjection2D();
-  ox::Scene* scene = ox::Scene::create();
-  scene->addChild(ox::LayerColor::create({250, 236, 208, 255}));
-  director->runWithScene(scene);
+
+  ox::Size visible = director->getVisibleSize();
+  ox::Size frame = director->getFrameSize();
+  ScreenFit f = fit(visible, frame);
+  Flag::WIN_W = f.winW;
+  Flag::WIN_H = f.winH;
+  Flag::scaleY = f.scaleY;
+  Flag::beSmallPhone = f.smallPhone;
+  Flag::scale_change = f.scaleChange;
+  ox::log("screen %gx%g px, visible %gx%g, scaleY %g, scale %g", frame.width, frame.height,
+          visible.width, visible.height, Flag::scaleY, Flag::scale_change);
+
+  if (!Flag::flag_Locked_And_Test) ADUtil::flag_hasAD = true;
+
+  ox::Scene* scene = nullptr;
+  if (launchChapter > 0 && launchLevel > 0) {
+    if (LevelChecker::checkGameLevel(launchChapter, launchLevel)) {
+      GameScene::GAME_CHARPTER = launchChapter;
+      GameScene::GAME_LEVEL = launchLevel;
+      scene = levelScene ? levelScene() : nullptr;
+      if (!scene) ox::log("level %d-%d: no level scene yet", launchChapter, launchLevel);
+    }
+  }
+  director->runWithScene(scene ? scene : makeFirstScene());
   return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { ox::Director::getInstance()->stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+  ox::Director::getInstance()->stopAnimation();
+}
 
 void AppDelegate::applicationWillEnterForeground() {
   ox::Director::getInstance()->startAnimation();
+  Flag::flag_update_coin = true;
 }

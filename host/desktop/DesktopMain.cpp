@@ -14,6 +14,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "game/shell/AppDelegate.h"
+#include "host/desktop/DesktopHost.h"
 #include "host/desktop/Options.h"
 
 namespace {
@@ -24,6 +25,13 @@ void setUpFiles(const DesktopOptions& o) {
   fu.addSearchPath(o.levelsDir.empty() ? ORCH_DEFAULT_LEVEL_DIR : o.levelsDir, !o.levelsDir.empty());
   if (!o.dataDir.empty()) fu.setWritablePath(o.dataDir);
   ox::setLogFile(fu.writablePath() + "/orchardale.log");
+  DesktopHost::install(fu.writablePath());
+  // --level C-L (already checked by the option parser) opens that level at launch.
+  int chapter = 0, level = 0;
+  if (!o.level.empty() && std::sscanf(o.level.c_str(), "%d-%d", &chapter, &level) == 2) {
+    AppDelegate::launchChapter = chapter;
+    AppDelegate::launchLevel = level;
+  }
 }
 
 int runHeadless(const DesktopOptions& o) {

@@ -1,0 +1,4 @@
+// Candy statics.
+#include "game/board/Candy.h"
+
+int Candy::count_sound = 0;

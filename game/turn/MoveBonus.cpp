@@ -1,0 +1,5 @@
+// MoveBonus statics.
+#include "game/turn/MoveBonus.h"
+
+bool MoveBonus::flag_movebonus = false;
+bool MoveBonus::is_movebonus_doing = false;

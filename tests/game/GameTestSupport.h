@@ -1,0 +1,47 @@
+// Shared set-up of the game tests: a private settings store, quiet logs, fresh audio and bridge.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "host/bridge/HostBridge.h"
+
+// A test whose settings store is a file of its own, removed afterwards.
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ox::setLogToStderr(false);
+    ox::clearLogCapture();
+    path_ = ox::FileUtils::instance().writablePath() + "/game-test-" + std::to_string(getpid()) +
+            ".sqlite";
+    std::remove(path_.c_str());
+    ox::Settings::reopen(path_);
+    ox::Audio::install(std::make_unique<ox::RecordingAudio>());
+    HostBridge::instance().clear();
+  }
+  void TearDown() override {
+    HostBridge::instance().clear();
+    ox::Settings::reopen(path_ + ".closed");
+    std::remove(path_.c_str());
+    std::remove((path_ + ".closed").c_str());
+  }
+  ox::RecordingAudio& audio() { return *ox::Audio::recorder(); }
+
+  std::string path_;
+};
+
+// The text of a fixture file under tests/fixtures.
+inline std::string fixture(const std::string& rel) {
+  std::string text;
+  ox::readWholeFile(std::string(ORCH_FIXTURE_DIR) + "/" + rel, text);
+  return text;
+}

@@ -1,0 +1,158 @@
+// The progress store: keys, defaults and the rules of a won level.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/base/Settings.h"
+#include "game/board/GameScene.h"
+#include "game/level/DataLevel.h"
+#include "game/shell/Flag.h"
+#include "game/shell/HostCallIn.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+class DataLevelTest : public StoreTest {
+ protected:
+  ox::Settings& store() { return ox::Settings::instance(); }
+  // Wins (c, l) with the given stars (through the star bar and moves left) and score.
+  void win(int c, int l, int stars, int score = 0) {
+    GameScene::GAME_CHARPTER = c;
+    GameScene::GAME_LEVEL = l;
+    Flag::userprog = stars == 3 ? 0.95f : stars == 2 ? 0.65f : 0.35f;
+    Flag::step_left = 0;
+    Flag::num_usr_score = score;
+    DataLevel::setDataForSuccess();
+  }
+  void TearDown() override {
+    GameScene::GAME_CHARPTER = 1;
+    GameScene::GAME_LEVEL = 1;
+    StoreTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(DataLevelTest, FreshStoreDefaults) {
+  EXPECT_EQ(DataLevel::getLevelData(1, 1, 4), 0);
+  EXPECT_EQ(DataLevel::getLevelData(1, 2, 4), 4);
+  EXPECT_EQ(DataLevel::getLevelData(3, 7, 9), 9);
+  EXPECT_EQ(DataLevel::getUsrCoins(), 0);
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(DataLevel::getMagicNum(b), 2);
+  EXPECT_EQ(DataLevel::getStarBonusState(3, 2), 0);
+  EXPECT_FALSE(DataLevel::getRateState());
+  EXPECT_TRUE(DataLevel::getEnMusic());
+  EXPECT_TRUE(DataLevel::getEnSound());
+  EXPECT_EQ(DataLevel::getBestScore(2, 3), 0);
+}
+
+TEST_F(DataLevelTest, KeysAsStored) {
+  DataLevel::setLevelData(3, 12, 2);
+  DataLevel::setBestScore(3, 12, 4500);
+  DataLevel::setMagicNum(7, 5);  // any booster but 1 and 2 is booster 0
+  DataLevel::setMagicNum(2, 9);
+  DataLevel::setStarBonusState(1, 4, 3);
+  DataLevel::setStarBonusState(2, 9, 1);  // chapters other than 2-5 use chapter 1's chests
+  DataLevel::setUsrCoins(120);
+  DataLevel::setRateState(true);
+  EXPECT_EQ(store().getIntegerForKey("charpter3_level12", -1), 2);
+  EXPECT_EQ(store().getIntegerForKey("charpter3_level_best12", -1), 4500);
+  EXPECT_EQ(store().getIntegerForKey("usr_magic0", -1), 5);
+  EXPECT_EQ(DataLevel::getMagicNum(7), 5);
+  EXPECT_EQ(store().getIntegerForKey("usr_magic2", -1), 9);
+  EXPECT_EQ(store().getIntegerForKey("bonus_chp4_3", -1), 1);
+  EXPECT_EQ(store().getIntegerForKey("bonus_chp1_1", -1), 2);
+  EXPECT_EQ(store().getIntegerForKey("usr_coins", -1), 120);
+  EXPECT_TRUE(store().getBoolForKey("datarate", false));
+}
+
+TEST_F(DataLevelTest, SoundSwitchesPersistAndSetTheLiveFlags) {
+  DataLevel::setEnMusic(false);
+  DataLevel::setEnSound(false);
+  EXPECT_FALSE(Flag::flag_en_music);
+  EXPECT_FALSE(Flag::flag_en_sound);
+  Flag::flag_en_music = Flag::flag_en_sound = true;
+  EXPECT_FALSE(DataLevel::getEnMusic());
+  EXPECT_FALSE(DataLevel::getEnSound());
+  EXPECT_FALSE(Flag::flag_en_music);
+  EXPECT_FALSE(Flag::flag_en_sound);
+  EXPECT_FALSE(store().getBoolForKey("datamusic", true));
+  DataLevel::setEnSound(true);
+  DataLevel::setEnMusic(true);
+  EXPECT_TRUE(store().getBoolForKey("datasound", false));
+}
+
+TEST_F(DataLevelTest, StarTotalOfAChapter) {
+  DataLevel::setLevelData(2, 1, 3);
+  DataLevel::setLevelData(2, 2, 3);
+  DataLevel::setLevelData(2, 3, 2);
+  DataLevel::setLevelData(2, 4, 0);
+  EXPECT_EQ(DataLevel::getAllStarsNumOfCharpter(2), 8);
+  EXPECT_EQ(DataLevel::getAllStarsNumOfCharpter(1), 0);
+}
+
+TEST_F(DataLevelTest, WinningKeepsTheBestStarsAndOpensTheNext) {
+  win(1, 1, 2);
+  EXPECT_EQ(DataLevel::getLevelData(1, 1, 4), 2);
+  EXPECT_EQ(DataLevel::getLevelData(1, 2, 4), 0);
+  win(1, 1, 1);
+  EXPECT_EQ(DataLevel::getLevelData(1, 1, 4), 2);
+  win(1, 1, 3);
+  EXPECT_EQ(DataLevel::getLevelData(1, 1, 4), 3);
+  DataLevel::setLevelData(1, 2, 2);
+  win(1, 1, 3);
+  EXPECT_EQ(DataLevel::getLevelData(1, 2, 4), 2);  // an already won next level keeps its stars
+}
+
+TEST_F(DataLevelTest, ChapterEnds) {
+  win(2, 48, 1);
+  EXPECT_EQ(DataLevel::getLevelData(3, 1, 4), 0);
+  EXPECT_EQ(DataLevel::getLevelData(2, 49, 4), 4);
+  win(4, 48, 2);
+  EXPECT_EQ(DataLevel::getLevelData(4, 48, 4), 2);
+  EXPECT_EQ(DataLevel::getLevelData(5, 1, 4), 4);
+  EXPECT_EQ(DataLevel::getLevelData(4, 49, 4), 4);
+}
+
+TEST_F(DataLevelTest, BestScoreAndLeaderboardTotal) {
+  std::vector<int> submitted;
+  HostBridge::instance().registerStatic(HostBridge::kActivity, "getObj", "()Ljava/lang/Object;",
+                                        [](const HostBridge::Args&) { return 7LL; });
+  HostBridge::instance().registerMethod(HostBridge::kActivity, "submitScore", "(I)V",
+                                        [&](long long self, const HostBridge::Args& a) {
+                                          EXPECT_EQ(self, 7);
+                                          submitted.push_back(a[0]);
+                                          return 0LL;
+                                        });
+  DataLevel::setBestScore(3, 5, 1000);
+  win(1, 4, 2, 5000);
+  EXPECT_EQ(DataLevel::getBestScore(1, 4), 5000);
+  win(1, 4, 3, 4000);
+  EXPECT_EQ(DataLevel::getBestScore(1, 4), 5000);
+  DataLevel::setBestScore(5, 1, 777);  // chapter 5 is not in the total
+  EXPECT_EQ(DataLevel::getAllScore(), 6000);
+  EXPECT_EQ(submitted, (std::vector<int>{6000, 6000}));
+  DataLevel::setBestScore(2, 1, INT_MAX);
+  EXPECT_EQ(DataLevel::getAllScore(), INT_MAX);
+}
+
+TEST_F(DataLevelTest, UnreadableLevelStatesCountAsLocked) {
+  DataLevel::setLevelData(1, 7, 17);
+  DataLevel::setLevelData(1, 8, -3);
+  EXPECT_EQ(DataLevel::getAllStarsNumOfCharpter(1), 0);
+  win(1, 7, 2);
+  EXPECT_EQ(DataLevel::getLevelData(1, 7, 4), 2);
+  EXPECT_EQ(DataLevel::getLevelData(1, 8, 4), 0);
+}
+
+TEST_F(DataLevelTest, CoinRewardAddsAndRefusesBadCounts) {
+  DataLevel::setUsrCoins(50);
+  Java_org_playhost_cpp_AppActivity_hasCoinReward(nullptr, nullptr, 25);
+  EXPECT_EQ(DataLevel::getUsrCoins(), 75);
+  Java_org_playhost_cpp_AppActivity_hasCoinReward(nullptr, nullptr, -100);
+  EXPECT_EQ(DataLevel::getUsrCoins(), 75);
+  Java_org_playhost_cpp_AppActivity_hasCoinReward(nullptr, nullptr, INT_MAX);
+  EXPECT_EQ(DataLevel::getUsrCoins(), 75);
+  Java_org_playhost_cpp_AppActivity_hasCoinReward(nullptr, nullptr, 0);
+  EXPECT_EQ(DataLevel::getUsrCoins(), 75);
+}

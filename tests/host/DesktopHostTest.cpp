@@ -1,0 +1,112 @@
+// The desktop host answers every method the game calls.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "engine/app/Director.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "game/dialogs/DialogVideo.h"
+#include "game/level/DataLevel.h"
+#include "game/shell/ADUtil.h"
+#include "game/shell/Flag.h"
+#include "host/bridge/HostBridge.h"
+#include "host/desktop/DesktopHost.h"
+
+namespace {
+
+class DesktopHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ox::setLogToStderr(false);
+    dir = ox::FileUtils::instance().writablePath() + "/desktop-host-" + std::to_string(getpid());
+    HostBridge::instance().clear();
+    DesktopHost::install(dir);
+  }
+  void TearDown() override {
+    HostBridge::instance().clear();
+    std::remove((dir + "/" + DesktopHost::kAnalyticsFile).c_str());
+    std::remove((dir + "/" + DesktopHost::kLeaderboardFile).c_str());
+    rmdir(dir.c_str());
+    ox::setClock(std::make_unique<ox::RealClock>());
+    ox::Director::getInstance()->reset();
+  }
+  std::string read(const char* file) {
+    std::string t;
+    ox::readWholeFile(dir + "/" + file, t);
+    return t;
+  }
+  std::string dir;
+};
+
+}  // namespace
+
+TEST_F(DesktopHostTest, AnswersEveryMethodOfTheGame) {
+  HostBridge& b = HostBridge::instance();
+  const std::string A = HostBridge::kActivity;
+  const char* statics[][2] = {{"level_start", "(II)V"},
+                              {"level_win", "(II)V"},
+                              {"level_fail", "(II)V"},
+                              {"getPopOccur", "()Z"},
+                              {"beGiftAvailable", "()Z"},
+                              {"show_full", "()V"},
+                              {"can_PlayVideo", "()Z"},
+                              {"play_Video", "()V"},
+                              {"showOffer", "()V"},
+                              {"showMore", "()V"},
+                              {"rate", "()V"},
+                              {"MyExit", "()V"},
+                              {"get_Y_Button", "()I"},
+                              {"getObj", "()Ljava/lang/Object;"}};
+  const char* methods[][2] = {
+      {"ad_on_win", "()Z"},     {"ad_on_fail", "()Z"},         {"ad_on_paused", "()Z"},
+      {"ad_on_loading", "()Z"}, {"ShowPopAd_New_End", "(I)V"}, {"native_hide", "()V"},
+      {"rank", "()V"},          {"submitScore", "(I)V"}};
+  for (auto& m : statics) EXPECT_TRUE(b.hasStatic(A, m[0], m[1])) << m[0];
+  for (auto& m : methods) EXPECT_TRUE(b.hasMethod(A, m[0], m[1])) << m[0];
+
+  int skipped = b.skippedCalls();
+  EXPECT_FALSE(ADUtil::ad_on_win());
+  EXPECT_FALSE(ADUtil::ad_on_paused_X());
+  EXPECT_FALSE(ADUtil::getPopXX());
+  EXPECT_TRUE(DialogVideo::can_Play_Video());
+  DialogVideo::play_Video();
+  ADUtil::Show_1_end(1);
+  ADUtil::native_hide();
+  ADUtil::showOffer();
+  ADUtil::showMoreApp();
+  ADUtil::rank();
+  ADUtil::rate();
+  EXPECT_EQ(Flag::get_Y_Button(), 0);
+  EXPECT_EQ(b.skippedCalls(), skipped);
+}
+
+TEST_F(DesktopHostTest, AnalyticsAndLeaderboardGoToFiles) {
+  ADUtil::level_start(2, 7);
+  ADUtil::level_fail(2, 7);
+  ADUtil::level_win(2, 7);
+  DataLevel::submitScore(1500);
+  DataLevel::submitScore(900);  // the leaderboard keeps the best total
+  EXPECT_EQ(read(DesktopHost::kAnalyticsFile),
+            "level_start 2 7\nlevel_fail 2 7\nlevel_win 2 7\nsubmitScore 1500\nsubmitScore 900\n");
+  EXPECT_EQ(read(DesktopHost::kLeaderboardFile), "1500\n");
+}
+
+TEST_F(DesktopHostTest, GiftNowAndThenFromTheClock) {
+  int gifts = 0;
+  for (int s = 100; s < 130; ++s) {
+    ox::setClock(std::make_unique<ox::VirtualClock>(s));
+    bool g = ADUtil::beGiftAvailable();
+    EXPECT_EQ(g, DesktopHost::giftAt(s));
+    gifts += g;
+  }
+  EXPECT_EQ(gifts, 10);
+}
+
+TEST_F(DesktopHostTest, ExitEndsTheProgram) {
+  ox::Director::getInstance()->reset();
+  EXPECT_FALSE(ox::Director::getInstance()->isEnded());
+  ADUtil::myExit();
+  EXPECT_TRUE(ox::Director::getInstance()->isEnded());
+}

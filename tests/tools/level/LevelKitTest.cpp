@@ -1,0 +1,97 @@
+// The level kit: cells and dump as JSON, check with its lines and exit codes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "engine/base/FileUtils.h"
+#include "tools/level/LevelKit.h"
+
+namespace {
+const std::string kFixtures = std::string(ORCH_FIXTURE_DIR) + "/levels/";
+
+int run(const std::string& args, std::string* out = nullptr) {
+  std::string file = std::string(ORCH_BINARY_DIR) + "/level-kit-test-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".out";
+  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-level " + args + " > " + file;
+  int rc = std::system(cmd.c_str());
+  if (out) ox::readWholeFile(file, *out);
+  std::remove(file.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+}  // namespace
+
+TEST(LevelKit, Cells) {
+  EXPECT_EQ(levelkit::cellsJson("3,5,40~42"), "[3,5,40,41,42]");
+  EXPECT_EQ(levelkit::cellsJson(""), "[]");
+  EXPECT_EQ(levelkit::cellsJson("4|12,1,,2"), "[4,1,0,2]");
+}
+
+TEST(LevelKit, DumpHasEveryStaticByName) {
+  std::string text;
+  ASSERT_TRUE(ox::readWholeFile(kFixtures + "good/data2/data5.txt", text));
+  nlohmann::json j = nlohmann::json::parse(levelkit::dumpJson(text));
+  EXPECT_EQ(j["flag_mode_move"], true);
+  EXPECT_EQ(j["num_usr_movetime"], 25);
+  EXPECT_EQ(j["num_target_score"], 5000);
+  EXPECT_EQ(j["XX_SIZE"], 5);
+  EXPECT_EQ(j["flag_brick_y"], true);
+  EXPECT_EQ(j["num_target_fruit0"], 2);
+  EXPECT_EQ(j["num_target_fruit1"], 1);
+  EXPECT_EQ(j["list_fruit_points"].size(), 9u);
+  EXPECT_EQ(j["num_target_candy0"], 10);
+  EXPECT_EQ(j["num_target_candy2"], 25);
+  EXPECT_EQ(j["num_target_cream"], 3);
+  EXPECT_EQ(j["num_target_king"], 1);
+  EXPECT_EQ(j["list_brick2"], nlohmann::json({9}));
+  EXPECT_EQ(j["list_cream5"], nlohmann::json({51}));
+  EXPECT_EQ(j["list_wx2"], nlohmann::json({65}));
+  EXPECT_EQ(j["invisible"], nlohmann::json({0, 1, 79, 80}));
+  EXPECT_EQ(j["door"], nlohmann::json::parse("[[10,19],[11,20]]"));
+  EXPECT_EQ(j["stick_right"], nlohmann::json({3, 4}));
+  EXPECT_EQ(j["stick_down"], nlohmann::json({12}));
+  EXPECT_EQ(j["distop"], nlohmann::json({2}));
+  EXPECT_EQ(j["timer"], nlohmann::json::parse("[[30,5],[31,9]]"));
+  EXPECT_EQ(j.size(), 14u + 17u + 6u);
+}
+
+TEST(LevelKit, CheckReportsFileAndLine) {
+  std::ostringstream out;
+  EXPECT_EQ(
+      levelkit::checkFiles({kFixtures + "good/data2/data5.txt", kFixtures + "good/crlf.txt"}, out),
+      0);
+  EXPECT_EQ(out.str(), "");
+  int n = levelkit::checkFiles({kFixtures + "broken/short.txt", kFixtures + "nope.txt"}, out);
+  EXPECT_EQ(n, 6);  // five missing lines, one unreadable file
+  EXPECT_NE(out.str().find(kFixtures + "broken/short.txt:3: line 3 (hidden cells) is missing"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find(kFixtures + "nope.txt:1: cannot read the file"), std::string::npos);
+}
+
+TEST(LevelKit, ProgramExitCodes) {
+  std::string out;
+  EXPECT_EQ(run("cells \"0~2,4\"", &out), 0);
+  EXPECT_EQ(out, "[0,1,2,4]\n");
+  EXPECT_EQ(run("check " + kFixtures + "good/data2/data5.txt", &out), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(
+      run("check " + kFixtures + "good/data2/data5.txt " + kFixtures + "broken/data1/data9.txt",
+          &out),
+      1);
+  std::istringstream lines(out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    EXPECT_EQ(line.rfind(kFixtures + "broken/data1/data9.txt:", 0), 0u) << line;
+  }
+  EXPECT_GE(count, 5);
+  EXPECT_EQ(run("dump " + kFixtures + "good/crlf.txt", &out), 0);
+  EXPECT_EQ(nlohmann::json::parse(out)["num_usr_movetime"], 60);
+  EXPECT_EQ(run("dump " + kFixtures + "missing.txt 2>/dev/null"), 2);
+  EXPECT_EQ(run("frobnicate 2>/dev/null"), 2);
+}

@@ -1,0 +1,84 @@
+// The level kit's commands: cells, dump and check.
+#include "tools/level/LevelKit.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+#include "engine/base/FileUtils.h"
+#include "game/board/GameScene.h"
+#include "game/level/LevelChecker.h"
+#include "game/level/Tools_ReadWrite.h"
+#include "game/shell/Flag.h"
+
+namespace levelkit {
+
+namespace {
+nlohmann::json pairs(const std::vector<ox::Vec2>& v) {
+  nlohmann::json a = nlohmann::json::array();
+  for (ox::Vec2 p : v) a.push_back({int(p.x), int(p.y)});
+  return a;
+}
+}  // namespace
+
+std::string cellsJson(const std::string& list) {
+  return nlohmann::json(Tools_ReadWrite::getDataFromString(list)).dump();
+}
+
+std::string dumpJson(const std::string& text) {
+  using R = Tools_ReadWrite;
+  Flag::resetForLevel();
+  R::readTargetText(text);
+  R::readBarrierText(text);
+  nlohmann::ordered_json j;
+  j["flag_mode_move"] = Flag::flag_mode_move;
+  j["num_usr_movetime"] = Flag::num_usr_movetime;
+  j["num_target_score"] = Flag::num_target_score;
+  j["XX_SIZE"] = Flag::XX_SIZE;
+  j["flag_brick_y"] = Flag::flag_brick_y;
+  j["num_target_fruit0"] = Flag::num_target_fruit0;
+  j["num_target_fruit1"] = Flag::num_target_fruit1;
+  j["list_fruit_points"] = Flag::list_fruit_points;
+  j["num_target_candy0"] = Flag::num_target_candy0;
+  j["num_target_candy1"] = Flag::num_target_candy1;
+  j["num_target_candy2"] = Flag::num_target_candy2;
+  j["num_target_candy3"] = Flag::num_target_candy3;
+  j["num_target_cream"] = Flag::num_target_cream;
+  j["num_target_king"] = Flag::num_target_king;
+  const std::vector<int>* lists[R::kBarrierLists] = {
+      &GameScene::list_brick1,        &GameScene::list_brick2, &GameScene::list_lock1,
+      &GameScene::list_lock2,         &GameScene::list_ice1,   &GameScene::list_ice2,
+      &GameScene::list_cream1,        &GameScene::list_cream2, &GameScene::list_cream3,
+      &GameScene::list_cream4,        &GameScene::list_cream5, &GameScene::list_virus,
+      &GameScene::list_virus_shooter, &GameScene::list_cat1,   &GameScene::list_cat2,
+      &GameScene::list_wx1,           &GameScene::list_wx2};
+  for (int i = 0; i < R::kBarrierLists; ++i) j[R::kBarrierNames[i]] = *lists[i];
+  j["invisible"] = R::parseInvisible(text);
+  j["door"] = pairs(R::parseDoor(text));
+  j["stick_right"] = R::parseStick(text, 1);
+  j["stick_down"] = R::parseStick(text, 2);
+  j["distop"] = R::parseDistop(text);
+  j["timer"] = pairs(R::parseTimer(text));
+  return j.dump();
+}
+
+int checkFiles(const std::vector<std::string>& paths, std::ostream& out) {
+  int problems = 0;
+  for (const std::string& path : paths) {
+    std::string text;
+    if (!ox::readWholeFile(path, text)) {
+      out << path << ":1: cannot read the file\n";
+      ++problems;
+      continue;
+    }
+    int chapter = 0, level = 0;
+    LevelChecker::levelFromPath(path, chapter, level);
+    for (const LevelProblem& p : LevelChecker::check(text, chapter, level)) {
+      out << LevelChecker::format(path, p) << "\n";
+      ++problems;
+    }
+  }
+  return problems;
+}
+
+}  // namespace levelkit
