@@ -8,6 +8,7 @@
 #include "engine/app/Headless.h"
 #include "engine/base/Log.h"
 #include "engine/media/Texture.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/SdlImage.h"
 
 namespace ox {
@@ -227,21 +228,24 @@ bool SdlRenderer::savePng(const std::string& path, std::string& error) {
   return writePng(path, rgba, w, h, error);
 }
 
+bool saveFramePng(Renderer& r, const std::string& path, std::string& error) {
+  if (auto* sdl = dynamic_cast<SdlRenderer*>(&r)) return sdl->savePng(path, error);
+  if (auto* sw = dynamic_cast<SoftwareRenderer*>(&r))
+    return writePng(path, sw->pixels(), sw->width(), sw->height(), error);
+  error = "this surface draws nothing";
+  return false;
+}
+
 void installSdlHeadlessDrawing() {
   installSdlImageDecoder();
   HeadlessView::setRendererFactory([](Size frame) -> std::unique_ptr<Renderer> {
-    std::unique_ptr<Renderer> r = SdlRenderer::createSoftware(int(frame.width), int(frame.height));
-    if (!r) r = std::make_unique<NullRenderer>();
-    return r;
+    return std::make_unique<SoftwareRenderer>(int(frame.width), int(frame.height));
   });
   HeadlessView::setScreenshotWriter([](Renderer& r, const std::string& path) {
-    auto* sdl = dynamic_cast<SdlRenderer*>(&r);
     std::string error;
-    if (!sdl || !sdl->savePng(path, error)) {
-      log("%s: %s", path.c_str(), sdl ? error.c_str() : "this surface draws nothing");
-      return false;
-    }
-    return true;
+    if (saveFramePng(r, path, error)) return true;
+    log("%s: %s", path.c_str(), error.c_str());
+    return false;
   });
 }
 

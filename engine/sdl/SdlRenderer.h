@@ -84,7 +84,10 @@ class SdlRenderer : public Renderer {
   int keptW_ = 0, keptH_ = 0;
 };
 
-// Installs SDL drawing for headless runs: the SDL2_image decoder, the off-screen renderer for
+// Writes the last frame of an SDL or software renderer as PNG; false with `error` otherwise.
+bool saveFramePng(Renderer& renderer, const std::string& path, std::string& error);
+
+// Installs drawing for headless runs: the SDL2_image decoder, the CPU software renderer for
 // headless surfaces, and the PNG screenshot writer.
 void installSdlHeadlessDrawing();
 

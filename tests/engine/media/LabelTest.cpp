@@ -3,6 +3,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/media/BMFont.h"
 #include "engine/media/Label.h"
 #include "engine/media/TextureCache.h"
@@ -17,6 +18,7 @@ class LabelTest : public ::testing::Test {
     ox::clearLogCapture();
   }
   void TearDown() override {
+    ox::AutoreleasePool::instance().drain();
     ox::BMFont::purgeCache();
     ox::TextureCache::instance().removeAllTextures();
     ox::setLogToStderr(true);

@@ -3,6 +3,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
@@ -18,6 +19,7 @@ class SpriteSheetTest : public ::testing::Test {
     cache().removeSpriteFrames();
   }
   void TearDown() override {
+    ox::AutoreleasePool::instance().drain();
     cache().removeSpriteFrames();
     ox::TextureCache::instance().removeAllTextures();
     ox::setLogToStderr(true);

@@ -20,6 +20,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlImage.h"
 
@@ -40,14 +41,23 @@ void expectColor(Color4B got, Color4B want, const char* where, int tolerance = 2
 constexpr Color4B kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
     kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255}, kWhite{255, 255, 255, 255};
 
-class DrawTest : public ::testing::Test {
+// Every drawing test runs on the CPU rasterizer and on SDL's software renderer.
+class DrawTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ox::installSdlImageDecoder();
     ox::FileUtils::instance().addSearchPath(ORCH_FIXTURE_DIR "/engine", true);
     ox::setLogToStderr(false);
-    r = ox::SdlRenderer::createSoftware(100, 100);
-    ASSERT_NE(r, nullptr);
+    if (GetParam()) {
+      auto sdl = ox::SdlRenderer::createSoftware(100, 100);
+      ASSERT_NE(sdl, nullptr);
+      sdlR = sdl.get();
+      r = std::move(sdl);
+    } else {
+      auto sw = std::make_unique<ox::SoftwareRenderer>(100, 100);
+      swR = sw.get();
+      r = std::move(sw);
+    }
     r->setViewTransform(ox::viewTransformFor({100, 100}, {100, 100}));
     root = ox::Node::create();
     root->retain();
@@ -69,7 +79,9 @@ class DrawTest : public ::testing::Test {
     r->endFrame();
   }
   // The pixel under a design point (y up).
-  Color4B at(float x, float y) const { return r->pixelAt(int(x), int(100 - y)); }
+  Color4B at(float x, float y) const {
+    return sdlR ? sdlR->pixelAt(int(x), int(100 - y)) : swR->pixelAt(int(x), int(100 - y));
+  }
   ox::Sprite* add(const char* frame, Vec2 pos) {
     ox::Sprite* s = ox::Sprite::createWithSpriteFrameName(frame);
     s->setPosition(pos);
@@ -87,13 +99,15 @@ class DrawTest : public ::testing::Test {
     return s;
   }
 
-  std::unique_ptr<ox::SdlRenderer> r;
+  std::unique_ptr<ox::Renderer> r;
+  ox::SdlRenderer* sdlR = nullptr;
+  ox::SoftwareRenderer* swR = nullptr;
   ox::Node* root = nullptr;
 };
 
 // --- sprites
 
-TEST_F(DrawTest, ASpriteIsWhereAndWhatColourItShouldBe) {
+TEST_P(DrawTest, ASpriteIsWhereAndWhatColourItShouldBe) {
   ox::Sprite* s = add("red.png", {30, 40});
   s->setScale(2);  // 16 × 16 around (30, 40)
   render();
@@ -104,7 +118,7 @@ TEST_F(DrawTest, ASpriteIsWhereAndWhatColourItShouldBe) {
   expectColor(at(30, 50), kBlack, "above it");
 }
 
-TEST_F(DrawTest, AnchorAndClockwiseRotation) {
+TEST_P(DrawTest, AnchorAndClockwiseRotation) {
   ox::Sprite* s = add("blue.png", {50, 50});  // 4 wide, 8 tall
   s->setAnchorPoint({0, 0});
   s->setRotation(90);  // clockwise: it now lies to the right of the anchor, below it
@@ -114,7 +128,7 @@ TEST_F(DrawTest, AnchorAndClockwiseRotation) {
   expectColor(at(48, 48), kBlack, "left of the anchor");
 }
 
-TEST_F(DrawTest, TurnedFramesAndFlipsShowTheirPixelsTheRightWayRound) {
+TEST_P(DrawTest, TurnedFramesAndFlipsShowTheirPixelsTheRightWayRound) {
   ox::Sprite* s = add("turned.png", {20, 20});  // 8 × 4, left half green, right half yellow
   s->setAnchorPoint({0, 0});
   s->setScale(2);
@@ -131,7 +145,7 @@ TEST_F(DrawTest, TurnedFramesAndFlipsShowTheirPixelsTheRightWayRound) {
   expectColor(at(24, 30), kBlack, "above");
 }
 
-TEST_F(DrawTest, TintAndOpacityCascade) {
+TEST_P(DrawTest, TintAndOpacityCascade) {
   ox::Node* parent = ox::Node::create();
   parent->setCascadeOpacityEnabled(true);
   parent->setOpacity(128);
@@ -147,7 +161,7 @@ TEST_F(DrawTest, TintAndOpacityCascade) {
 
 // --- blending
 
-TEST_F(DrawTest, AdditiveBlendingAdds) {
+TEST_P(DrawTest, AdditiveBlendingAdds) {
   ox::LayerColor* bg = ox::LayerColor::create({60, 60, 60, 255}, 100, 100);
   root->addChild(bg);
   addWhite({30, 50}, 20, {100, 0, 0, 255}, ox::BlendMode::Additive);
@@ -163,7 +177,7 @@ TEST_F(DrawTest, AdditiveBlendingAdds) {
 
 // --- clipping
 
-TEST_F(DrawTest, AClippedSpriteOutsideItsStencilIsNotDrawn) {
+TEST_P(DrawTest, AClippedSpriteOutsideItsStencilIsNotDrawn) {
   ox::DrawNode* stencil = ox::DrawNode::create();
   stencil->drawSolidRect({-10, -10}, {10, 10}, {255, 255, 255, 255});
   ox::ClippingNode* clip = ox::ClippingNode::create(stencil);
@@ -191,7 +205,7 @@ TEST_F(DrawTest, AClippedSpriteOutsideItsStencilIsNotDrawn) {
   expectColor(at(50, 50), kBlack, "the old place");
 }
 
-TEST_F(DrawTest, NestedClipsIntersectAndAnEmptyStencilHidesAll) {
+TEST_P(DrawTest, NestedClipsIntersectAndAnEmptyStencilHidesAll) {
   ox::DrawNode* outer = ox::DrawNode::create();
   outer->drawSolidRect({0, 0}, {60, 100}, kWhite);
   ox::ClippingNode* a = ox::ClippingNode::create(outer);
@@ -213,7 +227,7 @@ TEST_F(DrawTest, NestedClipsIntersectAndAnEmptyStencilHidesAll) {
 
 // --- progress, labels, streaks
 
-TEST_F(DrawTest, ABarGrowsFromItsMidpoint) {
+TEST_P(DrawTest, ABarGrowsFromItsMidpoint) {
   ox::Sprite* bar = ox::Sprite::create("white4.png");
   bar->setScale(1);
   ox::ProgressTimer* p = ox::ProgressTimer::create(bar);
@@ -238,7 +252,7 @@ TEST_F(DrawTest, ABarGrowsFromItsMidpoint) {
   EXPECT_EQ(p->visibleFraction(), ox::Rect(0.25f, 0, 0.5f, 1));
 }
 
-TEST_F(DrawTest, LabelGlyphsAreDrawnInTheirColourAndAligned) {
+TEST_P(DrawTest, LabelGlyphsAreDrawnInTheirColourAndAligned) {
   ox::Label* l = ox::Label::createWithBMFont("font.fnt", "AB\nB", ox::TextHAlignment::RIGHT);
   ASSERT_NE(l->getFont(), nullptr) << ox::logCapture();
   l->setAnchorPoint({0, 0});
@@ -254,7 +268,7 @@ TEST_F(DrawTest, LabelGlyphsAreDrawnInTheirColourAndAligned) {
   expectColor(at(10 + 2 * 11, 66 - 14 * 2 - 2 * 7), kGreen, "the right-aligned B");
 }
 
-TEST_F(DrawTest, AStreakFollowsItsPositionAndFades) {
+TEST_P(DrawTest, AStreakFollowsItsPositionAndFades) {
   ox::MotionStreak* m = ox::MotionStreak::create(0.3f, 1, 12, {255, 255, 0}, "white4.png");
   root->addChild(m);
   for (int i = 0; i <= 10; ++i) {
@@ -273,7 +287,7 @@ TEST_F(DrawTest, AStreakFollowsItsPositionAndFades) {
 
 // --- batching
 
-TEST_F(DrawTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
+TEST_P(DrawTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
   struct Case {
     const char* name;
     std::function<void(ox::Node*)> build;
@@ -317,20 +331,23 @@ TEST_F(DrawTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
   }
 }
 
-TEST_F(DrawTest, ScreenshotIsAPngOfTheFrame) {
+TEST_P(DrawTest, ScreenshotIsAPngOfTheFrame) {
   add("blue.png", {50, 50})->setScale(4);
   render();
   std::string path = std::string(ORCH_BINARY_DIR) + "/draw-test-shot.png";
   std::string error;
-  ASSERT_TRUE(r->savePng(path, error)) << error;
+  ASSERT_TRUE(ox::saveFramePng(*r, path, error)) << error;
   ox::Texture* t = ox::TextureCache::instance().addImage(path);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->getContentSize(), ox::Size(100, 100));
   expectColor(t->pixelAt(50, 50), kBlue, "shot centre");
   expectColor(t->pixelAt(5, 5), kBlack, "shot corner");
   std::remove(path.c_str());
-  EXPECT_FALSE(r->savePng("/nonexistent-dir/x.png", error));
+  EXPECT_FALSE(ox::saveFramePng(*r, "/nonexistent-dir/x.png", error));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DrawTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Sdl" : "Cpu"; });
 
 // --- harness
 
@@ -349,7 +366,7 @@ class HeadlessDrawTest : public EngineTest {
     ox::TextureCache::setDecoder(nullptr);
   }
   Color4B at(float x, float y) {
-    auto* r = dynamic_cast<ox::SdlRenderer*>(harness->view()->getRenderer());
+    auto* r = dynamic_cast<ox::SoftwareRenderer*>(harness->view()->getRenderer());
     return r ? r->pixelAt(int(x), int(800 - y)) : Color4B{};
   }
 };
@@ -373,6 +390,28 @@ TEST_F(HeadlessDrawTest, AStencilScaledByAnActionClipsExactlyEveryFrame) {
   expectColor(at(240, 405), kBlack, "beyond the full length");
   expectColor(at(295, 350), kBlack, "beside");
   EXPECT_LE(director()->getLastDrawCalls(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadlessDrawTest, TheHeadlessViewWritesItsLastFrameAsPng) {
+  ox::Sprite* s = ox::Sprite::create("sheet.png");
+  ASSERT_NE(s, nullptr);
+  s->setPosition(240, 400);
+  s->setScale(20);
+  scene()->addChild(s);
+  harness->step(60);
+  std::string path = std::string(ORCH_BINARY_DIR) + "/headless-shot.png";
+  ASSERT_TRUE(harness->view()->saveScreenshot(path));
+  ox::TextureCache::instance().removeAllTextures();
+  ox::Texture* t = ox::TextureCache::instance().addImage(path);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getContentSize(), ox::Size(480, 800));
+  expectColor(t->pixelAt(120, 400), kRed, "the sheet's red half");
+  expectColor(t->pixelAt(360, 400), kBlue, "the sheet's blue quarter");
+  if (!std::getenv("ORCH_KEEP_SHOTS")) std::remove(path.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// A CPU rasterizer that draws frames into memory: the off-screen renderer of headless runs and
+// tests (no display, no SDL). Same batching count and clipping as the window's renderer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/TriangleClipper.h"
+
+namespace ox {
+
+class SoftwareRenderer : public Renderer {
+ public:
+  SoftwareRenderer(int width, int height);
+
+  void setViewTransform(const Affine& designToPixels) override { view_ = designToPixels; }
+  void beginFrame(Color4B clear) override;
+  void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices,
+                     size_t count) override;
+  void pushClip(const std::vector<std::vector<Vec2>>& polygons) override;
+  void popClip() override;
+  void endFrame() override;
+  int drawCalls() const override { return calls_; }
+  size_t triangles() const { return triangles_; }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The picture: RGBA bytes, rows from the top.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  Color4B pixelAt(int x, int y) const;
+
+ private:
+  struct Screen {
+    float x, y;
+  };
+  void rasterize(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* tex,
+                 BlendMode blend);
+
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+  Affine view_;
+  TriangleClipper clipper_;
+  std::vector<Vertex> clipped_;
+  Texture* lastTex_ = nullptr;
+  BlendMode lastBlend_ = BlendMode::Normal;
+  bool batchOpen_ = false;
+  int batches_ = 0, calls_ = 0;
+  size_t currentTriangles_ = 0, triangles_ = 0;
+};
+
+}  // namespace ox
