@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,7 +31,9 @@ int count(const std::string& text, const std::string& what) {
 class SdlAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(ORCH_BINARY_DIR) / "test-data" / "sdl-audio";
+    // One folder per process: ctest runs the cases side by side.
+    dir_ = std::filesystem::path(ORCH_BINARY_DIR) / "test-data" /
+           ("sdl-audio-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     writeTone(dir_ / "beep.wav");
     saved_ = FileUtils::instance().searchPaths();
