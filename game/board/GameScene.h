@@ -1,16 +1,25 @@
-// GameScene: the level scene. For now only its statics: current level, game
-// state, board tables, blocker cell lists of the level file, layers and dialog
-// pointers.
+// GameScene: the level scene. Its statics hold the current level, the game state, the board
+// tables, the blocker cell lists, the layers and the dialogs; an instance builds the level's board
+// (cells, frame, pieces, blockers, walls, portals, fruit exits) and runs its turns.
+//
+// Sections: statics; creation and life cycle; level start; grid queries; fill and blockers; board
+// frame; turn engine; instance fields.
 #pragma once
 
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Scene.h"
 
 namespace ox {
 class Node;
 class Layer;
-} // namespace ox
+class Sprite;
+class Touch;
+class Event;
+
+}  // namespace ox
 
 class Cube;
 class Candy;
@@ -22,10 +31,9 @@ class DialogGuide;
 class DialogRate;
 class DialogVideo;
 
-class GameScene {
-public:
-  // ===== statics: current level, state, board tables, level lists, layers,
-  // dialogs =====
+class GameScene : public ox::Layer {
+ public:
+  // ===== statics: current level, state, board tables, level lists, layers, dialogs =====
 
   // Current level (1-based chapter and level); not reset at level start.
   static int GAME_CHARPTER;
@@ -33,65 +41,246 @@ public:
 
   // Turn state: 0 waiting, 1 playing, 2 failed, 3 won, 4 paused.
   static int STATE_OF_GAME;
-  static int stepCount; // frames without player action (hint at 500)
-  static int fallflag;  // frames in the current fall check (diagnostic)
-  static Candy *candyStart;
-  static Candy *candyEnd;
+  static int stepCount;  // frames without player action (hint at 500)
+  static int fallflag;   // frames in the current fall check (diagnostic)
+  static Candy* candyStart;
+  static Candy* candyEnd;
 
   // Board tables, [column][row], column 0 at the left, row 0 at the bottom.
-  static Cube *array_cube[9][9];
-  static Candy *array_candy[9][9];
-  static ox::Node
-      *array_barrier[9][9]; // blocker on top of or instead of the piece
-  static ox::Node *array_bottom[9][9]; // brick under the piece
+  static Cube* array_cube[9][9];
+  static Candy* array_candy[9][9];
+  static ox::Node* array_barrier[9][9];  // blocker on top of or instead of the piece
+  static ox::Node* array_bottom[9][9];   // brick under the piece
 
-  static std::vector<Cube *> list_Cube;      // all 81 cells in cell-index order
-  static std::vector<Candy *> list_Candy;    // every piece on the board
-  static std::vector<ox::Vec2> list_row_col; // (column, row) of each cell index
-  static std::vector<Cube *> list_Cube_Row0, list_Cube_Row1, list_Cube_Row2,
-      list_Cube_Row3, list_Cube_Row4, list_Cube_Row5, list_Cube_Row6,
-      list_Cube_Row7, list_Cube_Row8;
-  static Cube *list_TopCube[9];
+  static std::vector<Cube*> list_Cube;        // all 81 cells in cell-index order
+  static std::vector<Candy*> list_Candy;      // every piece on the board
+  static std::vector<ox::Vec2> list_row_col;  // (column, row) of each cell index
+  static std::vector<Cube*> list_Cube_Row0, list_Cube_Row1, list_Cube_Row2, list_Cube_Row3,
+      list_Cube_Row4, list_Cube_Row5, list_Cube_Row6, list_Cube_Row7, list_Cube_Row8;
+  static Cube* list_TopCube[9];
 
   // Blocker cell lists, line 1 of the level file.
   static std::vector<int> list_brick1, list_brick2;
   static std::vector<int> list_lock1, list_lock2;
   static std::vector<int> list_ice1, list_ice2;
-  static std::vector<int> list_cream1, list_cream2, list_cream3, list_cream4,
-      list_cream5;
+  static std::vector<int> list_cream1, list_cream2, list_cream3, list_cream4, list_cream5;
   static std::vector<int> list_virus, list_virus_shooter;
   static std::vector<int> list_cat1, list_cat2;
   static std::vector<int> list_wx1, list_wx2;
 
-  static ox::Vec2 P_Zero; // lower-left corner of cell (0, 0)
+  static ox::Vec2 P_Zero;  // lower-left corner of cell (0, 0)
 
   // Layers in drawing order.
-  static ox::Layer *layerBottom;
-  static ox::Layer *layerCandy;
-  static ox::Layer *layerBarrier;
-  static ox::Layer *layerStick;
-  static ox::Layer *layerAnimation;
-  static ox::Layer *layerAnimation_2;
-  static ox::Layer *layerPaused;
-  static std::vector<ox::Node *>
-      listOfRunningNodes;     // nodes the pause dialog suspended
-  static ox::Node *progTimer; // the star bar
-  static ox::Node *btn_paused;
+  static ox::Layer* layerBottom;
+  static ox::Layer* layerCandy;
+  static ox::Layer* layerBarrier;
+  static ox::Layer* layerStick;
+  static ox::Layer* layerAnimation;
+  static ox::Layer* layerAnimation_2;
+  static ox::Layer* layerPaused;
+  static std::vector<ox::Node*> listOfRunningNodes;  // nodes the pause dialog suspended
+  static ox::Node* progTimer;                        // the star bar
+  static ox::Node* btn_paused;
   static ox::Vec2 p_paused;
 
   // Dialogs, null until made.
-  static DialogPaused *dialogPaused;
-  static DialogTarget *dialogTarget;
-  static DialogSuccess *dialogSuccess;
-  static DialogFail *dialogFail;
-  static DialogGuide *dialogGuide;
-  static DialogRate *dialogRate;
-  static DialogVideo *dialogVideo;
+  static DialogPaused* dialogPaused;
+  static DialogTarget* dialogTarget;
+  static DialogSuccess* dialogSuccess;
+  static DialogFail* dialogFail;
+  static DialogGuide* dialogGuide;
+  static DialogRate* dialogRate;
+  static DialogVideo* dialogVideo;
 
-  // Resets what a level start resets among the statics above (board tables and
-  // lists emptied, dialogs and swap pair null, state 0, list_row_col rebuilt).
-  // The scene's constructor calls it after Flag::resetForLevel().
+  // Resets what a level start resets among the statics above (board tables and lists emptied,
+  // dialogs and swap pair null, state 0, list_row_col rebuilt). The scene's constructor calls it
+  // after Flag::resetForLevel().
   static void resetStaticsForLevel();
 
   // ===== end of statics =====
+
+  // Piece-list membership: the list holds a reference on each piece it holds.
+  static void addCandyToList(Candy* c);
+  static void removeCandyFromList(Candy* c);
+
+  // --- creation and life cycle
+  // A scene holding a new game scene of the current level.
+  static ox::Scene* createScene();
+  static GameScene* create();
+  // The level-start reset of the shared state.
+  GameScene();
+  ~GameScene() override;
+  // Input listeners and the ten layers.
+  bool init() override;
+  // The level start: reads the level file and builds the board (a level that cannot be built is
+  // logged and the game goes back to the menu).
+  void onEnter() override;
+
+  // --- level start
+  // Builds the board of the current level; false (after a log line) when it cannot be played.
+  bool buildLevel();
+  // The most fills the possible-move rebuild tries before the level is called unplayable.
+  static constexpr int kMaxRebuilds = 200;
+  // Fills made by the last level start (1 when the first fill already had a move).
+  int getFillCount() const { return fillCount; }
+  // Where the board centre lies as a share of the visible height.
+  float getBoardHeightRatio() const { return boardHeightRatio; }
+  ox::Layer* getBackgroundLayer() const { return layerBackground; }
+  ox::Layer* getCubeLayer() const { return layerCube; }
+  ox::Layer* getBorderLayer() const { return layerBorder; }
+
+  // --- grid queries
+  static Cube* getCube(int column, int row);
+  static Cube* getCube(int index);
+  static Cube* getCube(ox::Vec2 point);
+  static Candy* getCandy(ox::Vec2 point);
+  static ox::Node* getBarrier(ox::Vec2 point);
+  // (column, row) of a point, truncated; (-10, -10) outside the grid's square.
+  static ox::Vec2 getRowColByPosition(ox::Vec2 point);
+  // Centre of a cell index on the board as it is laid out now.
+  static ox::Vec2 getCubePosition(int index);
+  static std::vector<Cube*> getCubeListByRow(int column, bool topFirst);
+  static std::vector<Cube*> getCubeListByRow_all(int column, bool topFirst);
+  static std::vector<Cube*> getCubeListByRow_Easy(int column, bool topFirst);
+  static std::vector<Cube*> getVisibleCubeList();
+  static int getMaxRow(const std::vector<int>& indices);
+  static int getMinRow(const std::vector<int>& indices);
+  static int getMaxCol(const std::vector<int>& indices);
+  static int getMinCol(const std::vector<int>& indices);
+  // Some cell offers a swap that makes a line or a special combination.
+  static bool hasPossibleMove();
+
+  // --- fill and blockers
+  void fillMap();
+  int getRandomColor(const Cube* cell);
+  void setBarrier_all();
+  void setBarrier_single(int index, int kind);
+  // Removes every piece the possible-move rebuild does not keep.
+  void clearForRefill();
+  static void setDoorFlag();
+  static void setTopStraightFlag();
+  static void scaleArrow(ox::Node* arrow);
+
+  // --- board frame
+  void makeAutoBorder_Out90();
+  void makeAutoBorder_In90();
+  void makeAutoBorder_Heng();
+  static ox::Sprite* makeBorder(ox::Node* layer, int cellIndex, int kind);
+  static ox::Sprite* makeBorder_upHeng(ox::Node* layer, const Cube* cell, bool overlap);
+  static ox::Sprite* makeBorder_downHeng(ox::Node* layer, const Cube* cell, bool overlap);
+  static ox::Sprite* makeBorder_leftShu(ox::Node* layer, const Cube* cell, bool overlap);
+  static ox::Sprite* makeBorder_rightShu(ox::Node* layer, const Cube* cell, bool overlap);
+  static ox::Sprite* makeBorder_leftUp(ox::Node* layer, const Cube* cell);
+  static ox::Sprite* makeBorder_leftDown(ox::Node* layer, const Cube* cell);
+  static ox::Sprite* makeBorder_rightUp(ox::Node* layer, const Cube* cell);
+  static ox::Sprite* makeBorder_rightDown(ox::Node* layer, const Cube* cell);
+  static ox::Sprite* makeBorder_leftUp_X(ox::Node* layer, const Cube* cell);
+  static ox::Sprite* makeBorder_leftDown_X(ox::Node* layer, const Cube* cell);
+  static ox::Sprite* makeBorder_rightUp_X(ox::Node* layer, const Cube* cell);
+  static ox::Sprite* makeBorder_rightDown_X(ox::Node* layer, const Cube* cell);
+
+  // --- turn engine (the per-frame state machine and the touch handlers)
+  void update(float dt) override;
+  void update_sec(float dt);
+  bool onTouchBegan(ox::Touch* touch, ox::Event* event);
+  void onTouchMoved(ox::Touch* touch, ox::Event* event);
+  void onTouchEnded(ox::Touch* touch, ox::Event* event);
+  void onKeyReleased(ox::KeyCode key, ox::Event* event);
+
+  // ===== Turn engine (game/turn) =====
+  // The fall pass over the whole board, then the drop-in from the top.
+  static void makeAllFall();
+  // Score of the running turn.
+  static int getOneTurnScore();
+  // Drag direction (0 right, 1 up, 2 left, 3 down) and the neighbour it leads to.
+  static int getDirection(ox::Vec2 delta);
+  static Cube* getEndCube(const Cube* cell, int direction);
+  static bool hasStick(const Cube* a, const Cube* b);
+  // The slow exchange of two pieces by the reshuffle.
+  static void swapTwoCandy(Candy* a, Candy* b);
+  void makePraise();
+  void NoMoreMatch();
+  void flyCandy();
+  // Viruses spread and creatures jump once per settled turn; true when the board changed.
+  bool handleVirusMoveable();
+  // Applies a chosen booster at a touch while swaps are off.
+  void runMagicAction_Do(int type, ox::Node* layer, ox::Vec2 position);
+  // The last answer of the game-state check (1 go on, 2 lost, 3 won; 0 before the first), and
+  // what the turns of this level did so far.
+  int lastGameState = 0;
+  int turnsSettled = 0;
+  int praiseShown = 0;
+  int reshuffles = 0;
+
+ private:
+  bool updatePlaying();
+  bool endTurn();
+  void openFailFlow();
+  void openWinFlow();
+  void openPauseFlow();
+  void refreshBoosterPanel();
+
+ public:
+  // ===== end of turn engine =====
+
+  // --- instance fields
+  // The turn state machine's: 0 none, 1 win pending, 2 loss pending; ticks of the end delay.
+  int pendingEnd = 0;
+  int endDelayCount = 0;
+  bool blockersDue = true;
+  bool praisedAmaze = false, praisedExciting = false, praisedIncredible = false;
+  bool promptShown = false;
+  bool videoOffered = false;
+  // Touch and swap: where the touch began and is now; 0 nothing picked, 1 picked, 2 dragged.
+  ox::Vec2 touchBeganPos, touchMovedPos;
+  int touchState = 0;
+  int magicType = 0;
+  bool isMagicRunning = false;
+  // The booster panel and the counts on its three badges.
+  ox::Node* magicPanel = nullptr;
+  ox::Node* magicCountLabels[3] = {nullptr, nullptr, nullptr};
+  // The star marks on the star bar (0.3, 0.6 and 0.9 of its width).
+  ox::Sprite* starMarks[3] = {nullptr, nullptr, nullptr};
+  // The goal panel, and where the counters of the head-up display stand.
+  ox::Sprite* goalPanel = nullptr;
+  ox::Vec2 p_levelLabel, p_moveLabel, p_scoreLabel;
+
+ private:
+  // Steps of the level start, in order.
+  void makeHud();
+  bool centreBoard();
+  void makeCubes();
+  bool makeFirstFill();
+  void makeTimerBombs();
+  void makeGiftSpecials();
+  void makeScoreGoal();
+  void makeWalls();
+  void makeColumnLists();
+  void makeTopCubes();
+  void makePortals();
+  void makeFruitExits();
+  void makeDistop();
+  void startPlay();
+  // Stand-ins for the objects of the head-up display, the goal panel and the dialogs.
+  void makePauseButton(ox::Vec2 position);
+  void makeLabels(float titleHeight);
+  void addMagicButton(ox::Node* panel, int booster, ox::Vec2 position);
+  void addPlusButton(ox::Node* panel, int booster, ox::Vec2 position);
+  void makeGoalPanelContents();
+  void makeLevelTimer();
+  void makeGuide();
+  void makeGoalDialog();
+  void makeSwapController();
+  // Leaves a level that cannot be played for the menu.
+  void backToMenu(const char* why);
+
+  ox::Layer* layerBackground = nullptr;
+  ox::Layer* layerCube = nullptr;
+  ox::Layer* layerBorder = nullptr;
+  float titleHeight = 0;
+  int panelBottom = 0;
+  float boardHeightRatio = 0.5f;
+  int fillCount = 0;
+  std::vector<int> visibleCells;
+  bool built = false;
 };

@@ -1,0 +1,237 @@
+// Cube: cell creation, the booming countdown, cell queries, walls, portals and straight falls.
+//
+// Sections: creation; booming countdown; queries; walls and portals; straight falls; effects.
+#include "game/board/Cube.h"
+
+#include <cstdlib>
+
+#include "engine/actions/Action.h"
+#include "engine/media/TimelineNode.h"
+#include "game/board/Candy.h"
+#include "game/board/GameScene.h"
+#include "game/shell/Flag.h"
+
+namespace {
+constexpr float kTick = 0.01f;
+constexpr float kStraightHold = 1.0f;  // seconds a reservation waits for its straight fall
+constexpr int kMaxWalk = 9;
+constexpr int kMaxLingXing = 9;
+
+void makeBoardEffect(const char* file, ox::Vec2 position, float scale, bool loop) {
+  if (!GameScene::layerAnimation) return;
+  ox::TimelineNode* fx = ox::loadTimeline(file);
+  fx->setPosition(position);
+  fx->setScale(scale);
+  GameScene::layerAnimation->addChild(fx);
+  if (!loop) fx->setLastFrameCallFunc([fx] { fx->removeFromParent(); });
+  fx->play(loop, 0);
+}
+}  // namespace
+
+// --- creation
+
+Cube* Cube::create(bool even) {
+  Cube* c = new Cube();
+  c->setTexture(even ? "cube1.png" : "cube2.png");
+  if (ox::Texture* t = c->getTexture()) t->setSmooth(false);
+  c->setAnchorPoint({0.5f, 0.5f});
+  float w = c->getContentSize().width;
+  if (w > 0) c->setScale(Flag::Len / w);
+  return ox::autoreleased(c);
+}
+
+Cube* Cube::make(ox::Node* layer, ox::Vec2 position, bool even) {
+  Cube* c = create(even);
+  c->setPosition(position);
+  if (layer) layer->addChild(c);
+  c->schedule([c](float) { c->tickBooming(); }, kTick, "booming");
+  return c;
+}
+
+// --- booming countdown
+
+void Cube::tickBooming() {
+  if (GameScene::STATE_OF_GAME != 1 || !isBooming) return;
+  if (count_booming >= kBoomingTicks) {
+    isBooming = false;
+    count_booming = 0;
+    Flag::Flag_En_Check_Fall = 0;
+  } else {
+    ++count_booming;
+  }
+}
+
+// --- queries
+
+bool Cube::isExist(const Cube* c) {
+  return c && c->isVisible();
+}
+
+Candy* Cube::getCandy(const Cube* c) {
+  if (!c || c->beCoveredByStatic) return nullptr;
+  if (c->column < 0 || c->column > 8 || c->row < 0 || c->row > 8) return nullptr;
+  return GameScene::array_candy[c->column][c->row];
+}
+
+bool Cube::hasLock() const {
+  if (!isExist()) return false;
+  Candy* p = GameScene::array_candy[column][row];
+  return p && p->isLocked;
+}
+
+bool Cube::hasBarrier() const {
+  return isExist() && GameScene::array_barrier[column][row] != nullptr;
+}
+
+bool Cube::isAvailable() const {
+  if (!isExist() || isBooming || !isEmpty || hasBarrier()) return false;
+  Candy* p = GameScene::array_candy[column][row];
+  return !p || p->moveState == 1;
+}
+
+int Cube::getCubeIndex() const {
+  for (size_t k = 0; k < GameScene::list_Cube.size(); ++k)
+    if (GameScene::list_Cube[k] == this) return int(k);
+  return -1;
+}
+
+bool Cube::hasBooming() {
+  for (Cube* c : GameScene::list_Cube)
+    if (isExist(c) && c->isBooming) return true;
+  return false;
+}
+
+int Cube::getJumpDirection(const Cube* other) const {
+  if (!other) return 0;
+  if (other->row > row) return 0;
+  if (other->row < row) return 1;
+  if (other->column < column) return 2;
+  if (other->column > column) return 3;
+  return 0;
+}
+
+Cube* Cube::getDownEndCube_plus(const Cube* start) {
+  if (!start) return nullptr;
+  Cube* last = nullptr;
+  const Cube* above = start;
+  for (int r = start->row - 1; r >= 0; --r) {
+    Cube* c = GameScene::getCube(start->column, r);
+    if (!isExist(c) || c->hasStick(above) || !c->isAvailable()) break;
+    last = c;
+    above = c;
+  }
+  return last;
+}
+
+std::vector<Cube*> Cube::getLingXingList(const Cube* centre, const std::vector<Cube*>& cells) {
+  std::vector<Cube*> out;
+  if (!centre) return out;
+  for (int d = 1; d <= kMaxLingXing; ++d)
+    for (Cube* c : cells)
+      if (c && std::abs(c->column - centre->column) + std::abs(c->row - centre->row) == d)
+        out.push_back(c);
+  return out;
+}
+
+// --- walls and portals
+
+bool Cube::hasStick(const Cube* other) const {
+  if (!isExist() || !isExist(other)) return false;
+  if (list_stick.empty() || other->list_stick.empty()) return false;
+  float a = float(getCubeIndex()), b = float(other->getCubeIndex());
+  for (const ox::Vec2& p : list_stick)
+    if ((p.x == a && p.y == b) || (p.x == b && p.y == a)) return true;
+  return false;
+}
+
+void Cube::setBorder(int kind) {
+  if (kind != kWallRight && kind != kWallBelow) return;
+  Cube* other = kind == kWallRight ? GameScene::getCube(column + 1, row)
+                                   : GameScene::getCube(column, row - 1);
+  if (!other) return;  // a wall needs a neighbour inside the grid
+  ox::Sprite* stick = ox::Sprite::createWithSpriteFrameName("stick.png");
+  if (stick && GameScene::layerStick) {
+    float h = stick->getContentSize().height;
+    if (h > 0) stick->setScale(Flag::Len / h);
+    if (kind == kWallRight) {
+      stick->setPosition(getPosition() + ox::Vec2(Flag::Len / 2, 0));
+    } else {
+      stick->setRotation(90);
+      stick->setPosition(getPosition() - ox::Vec2(0, Flag::Len / 2));
+    }
+    GameScene::layerStick->addChild(stick);
+  }
+  ox::Vec2 pair(float(getCubeIndex()), float(other->getCubeIndex()));
+  list_stick.push_back(pair);
+  other->list_stick.push_back(pair);
+}
+
+void Cube::setDoor(int kind) {
+  float dy = 0.45f * Flag::Len;
+  if (kind == 0) {
+    isDoorIn = true;
+    makeBoardEffect("csb_effect1/play_effect_chuansongmen.csb", getPosition() - ox::Vec2(0, dy),
+                    0.45f, true);
+  } else if (kind == 1) {
+    isDoorOut = true;
+    makeBoardEffect("csb_effect1/play_effect_chuansongmen.csb", getPosition() + ox::Vec2(0, dy),
+                    0.45f, true);
+  }
+}
+
+void Cube::checkGoodDoorOut() {
+  if (!isDoorIn) return;
+  Cube* exit = GameScene::getCube(int(doorTo));
+  if (exit) exit->is_good_doorout = hasCandy();
+}
+
+// --- straight falls
+
+void Cube::setStraightOnly() {
+  if (!isEmpty) return;
+  Cube* above = GameScene::getCube(column, row + 1);
+  if (isExist(above) && !above->hasBarrier()) {
+    Candy* p = getCandy(above);
+    if ((Candy::isNormal(p) && !p->isIncluded) ||
+        (above->isTopCube && above->isSpawning && above->is_good_doorout) ||
+        above->beForStraightOnly)
+      beForStraightOnly = true;
+  }
+  resetStraightOnly();
+  if (!beForStraightOnly) return;
+  for (int i = 0, r = row - 1; i < kMaxWalk && r >= 0; ++i, --r) {
+    Cube* c = GameScene::getCube(column, r);
+    if (!isExist(c) || !c->isEmpty) break;
+    c->beForStraightOnly = true;
+    c->resetStraightOnly();
+  }
+}
+
+void Cube::resetStraightOnly() {
+  if (hasStick(GameScene::getCube(column, row + 1))) {
+    beForStraightOnly = false;
+    return;
+  }
+  runAction(ox::Sequence::create(ox::DelayTime::create(kStraightHold), ox::CallFunc::create([this] {
+                                   if (isEmpty && beForStraightOnly && !isStraightCube())
+                                     beForStraightOnly = false;
+                                 })));
+}
+
+bool Cube::isStraightCube() const {
+  const Cube* below = this;
+  for (int r = row + 1; r <= 8 + 1; ++r) {
+    Cube* c = GameScene::getCube(column, r);
+    if (!isExist(c) || c->hasBarrier() || c->isDoorIn) return false;
+    if (c->hasStick(below)) return false;
+    if ((c->isDoorOut && c->is_good_doorout) || c->_isStraightCube) return true;
+    below = c;
+  }
+  return false;
+}
+
+// --- effects
+
+void Cube::Animation_hecheng(ox::Vec2 position) {
+  makeBoardEffect("csb_effect1/play_effect_hecheng.csb", position, 0.35f, false);
+}
