@@ -1,0 +1,302 @@
+// Fall: the board's gravity: the fall pass, straight falls, diagonal slides, portal passages,
+// the refill from the top, and the test that keeps the fall check running.
+//
+// Sections: fall pass; one piece; corner and reservation tests; anything still to do; refill;
+// goal fruit supply.
+#include "game/turn/Fall.h"
+
+#include <algorithm>
+
+#include "game/board/Candy.h"
+#include "game/board/Cube.h"
+#include "game/board/GameScene.h"
+#include "game/board/Tools.h"
+#include "game/shell/Flag.h"
+#include "game/turn/Crush_KingSpecial.h"
+#include "game/turn/MoveableJump.h"
+
+namespace {
+
+bool stickBetween(const Cube* a, const Cube* b) {
+  return a && b && a->hasStick(b);
+}
+
+Cube* below(const Cube* c) {
+  return c ? GameScene::getCube(c->column, c->row - 1) : nullptr;
+}
+Cube* above(const Cube* c) {
+  return c ? GameScene::getCube(c->column, c->row + 1) : nullptr;
+}
+
+// The existing cells, bottom row first and, within a row, right to left.
+std::vector<Cube*> cellsBottomUp() {
+  std::vector<Cube*> out;
+  for (int r = 0; r < 9; ++r)
+    for (int c = 8; c >= 0; --c)
+      if (Cube* cell = GameScene::getCube(c, r); Cube::isExist(cell)) out.push_back(cell);
+  return out;
+}
+
+bool canFallFrom(const Candy* p) {
+  return p && !p->isLocked && !p->isReadyCrush && p->moveState != 1 && !p->isBombing;
+}
+
+}  // namespace
+
+// --- fall pass
+
+void GameScene::makeAllFall() {
+  for (Cube* cell : cellsBottomUp()) {
+    Candy* p = cell->getCandy();
+    if (!canFallFrom(p)) continue;
+    if (cell->isDoorIn) {
+      Fall::One_tranFall(p);
+    } else if (!Fall::One_StrFall(p)) {
+      Fall::One_diagFall(p);
+    }
+  }
+  Fall::topFall();
+}
+
+// --- one piece
+
+bool Fall::One_StrFall(Candy* piece) {
+  if (!piece) return false;
+  Cube* target = Cube::getDownEndCube_plus(piece->getCube());
+  if (!target) return false;
+  piece->moveByForStraight(target);
+  return true;
+}
+
+bool Fall::canSlideLeft(const Cube* cell) {
+  if (!cell || !isOkForLeftDown(cell)) return false;
+  Cube* t = GameScene::getCube(cell->column - 1, cell->row - 1);
+  return t && t->isAvailable() && !isForStraightFall(t);
+}
+
+bool Fall::canSlideRight(const Cube* cell) {
+  if (!cell || !isOkForRightDown(cell)) return false;
+  Cube* t = GameScene::getCube(cell->column + 1, cell->row - 1);
+  return t && t->isAvailable() && !isForStraightFall(t);
+}
+
+bool Fall::One_diagFall(Candy* piece) {
+  if (!piece) return false;
+  Cube* cell = piece->getCube();
+  if (!cell) return false;
+  // Pieces slide toward the middle of the board.
+  const bool leftFirst = cell->column >= 4;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const bool left = (attempt == 0) == leftFirst;
+    if (left ? canSlideLeft(cell) : canSlideRight(cell)) {
+      piece->moveByForDiagonal(GameScene::getCube(cell->column + (left ? -1 : 1), cell->row - 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Fall::One_tranFall(Candy* piece) {
+  if (!piece) return false;
+  Cube* entry = piece->getCube();
+  if (!entry || !entry->isDoorIn) return false;
+  Cube* exit = GameScene::getCube(int(entry->doorTo));
+  if (!exit || !exit->isAvailable()) return false;
+  piece->moveByForTrans(exit);
+  return true;
+}
+
+// --- corner and reservation tests
+
+namespace {
+// The corner between a cell C, its side neighbour S, the cell below B and the diagonal cell BS
+// is cut when both two-step paths C-S-BS and C-B-BS cross walls.
+bool cornerOpen(const Cube* c, const Cube* side, const Cube* b, const Cube* bs) {
+  const bool cs = stickBetween(c, side), bbs = stickBetween(b, bs);
+  const bool cb = stickBetween(c, b), sbs = stickBetween(side, bs);
+  return !((cs && bbs) || (cb && sbs) || (cb && cs) || (bbs && sbs));
+}
+}  // namespace
+
+bool Fall::isOkForLeftDown(const Cube* c) {
+  if (!c) return false;
+  return cornerOpen(c, GameScene::getCube(c->column - 1, c->row), below(c),
+                    GameScene::getCube(c->column - 1, c->row - 1));
+}
+
+bool Fall::isOkForRightDown(const Cube* c) {
+  if (!c) return false;
+  return cornerOpen(c, GameScene::getCube(c->column + 1, c->row), below(c),
+                    GameScene::getCube(c->column + 1, c->row - 1));
+}
+
+bool Fall::isForStraightFall(const Cube* cell) {
+  if (!Cube::isExist(cell)) return false;
+  if (cell->isTopCube && (!cell->isSpawning || (cell->isDoorOut && !cell->is_good_doorout)))
+    return false;
+  if (cell->beForStraightOnly || cell->_isStraightCube) return true;
+  const Cube* lower = cell;
+  for (int i = 0; i < 9; ++i) {
+    const Cube* cur = above(lower);
+    if (!Cube::isExist(cur)) return false;
+    if (stickBetween(cur, lower)) return false;
+    if (cur->hasBarrier()) return false;
+    if (cur->isDoorOut && !cur->is_good_doorout) return false;
+    if (cur->hasCandy()) return true;
+    if (cur->isTopCube && cur->isSpawning) return true;
+    lower = cur;
+  }
+  return false;
+}
+
+// --- anything still to do
+
+bool Fall::hasFallEmpty() {
+  for (Cube* cell : GameScene::list_Cube)
+    if (Cube::isExist(cell) && cell->isEmpty && isForStraightFall(cell)) return true;
+  return false;
+}
+
+bool Candy::isDialogFallPossible() {
+  Cube* cell = getCube();
+  return cell && (Fall::canSlideLeft(cell) || Fall::canSlideRight(cell));
+}
+
+bool Fall::Fall_DiagnalPossible() {
+  for (Candy* p : GameScene::list_Candy) {
+    if (!p || p->moveState == 1 || p->isBombing || p->isLocked) continue;
+    Cube* cell = p->getCube();
+    if (!Cube::isExist(cell) || cell->hasBarrier() || cell->getCandy() != p) continue;
+    if (p->isDialogFallPossible()) return true;
+  }
+  return false;
+}
+
+bool Fall::hasTopFallEmpty() {
+  for (Cube* top : GameScene::list_TopCube)
+    if (Cube::isExist(top) && !top->isDoorOut && top->isSpawning && top->isEmpty) return true;
+  return false;
+}
+
+bool Fall::Fall_TransPossible() {
+  for (Cube* cell : GameScene::list_Cube) {
+    if (!Cube::isExist(cell) || !cell->isDoorIn) continue;
+    Candy* p = cell->getCandy();
+    if (!canFallFrom(p)) continue;
+    Cube* exit = GameScene::getCube(int(cell->doorTo));
+    if (exit && exit->isAvailable()) return true;
+  }
+  return false;
+}
+
+bool Fall::hasFallPossible() {
+  bool any = Candy::hasMoving() || Cube::hasBooming() || Flag::flag_sp_boomming ||
+             Crush_KingSpecial::flag_start_crush == 2 || hasFallEmpty() || Fall_DiagnalPossible() ||
+             hasTopFallEmpty() || Fall_TransPossible() || MoveableJump::hasJumping();
+  if (any) Flag::flag_en_makefall = true;
+  return any;
+}
+
+// --- refill
+
+void Fall::topFall() {
+  for (int column = 0; column < 9; ++column) {
+    Cube* top = GameScene::list_TopCube[column];
+    if (!Cube::isExist(top) || top->isDoorOut || !top->isTopCube || !top->isSpawning ||
+        !top->isAvailable())
+      continue;
+    std::vector<Cube*> cells = getDownNothingCubeList(top);
+    std::reverse(cells.begin(), cells.end());
+    std::vector<Candy*> pieces = addQueue(int(cells.size()), column);
+    for (size_t i = 0; i < pieces.size() && i < cells.size(); ++i) {
+      cells[i]->isEmpty = false;
+      pieces[i]->isFromTop = true;
+      pieces[i]->moveByForTop(cells[i]);
+    }
+  }
+}
+
+std::vector<Cube*> Fall::getDownNothingCubeList(Cube* topCell) {
+  std::vector<Cube*> out{topCell};
+  if (!Cube::isExist(below(topCell))) return out;
+  for (Cube* cur : GameScene::getCubeListByRow_Easy(topCell->column, true)) {
+    if (stickBetween(cur, below(cur))) break;
+    if (cur == topCell) continue;
+    if (!cur->isAvailable()) break;
+    out.push_back(cur);
+    if (!Cube::isExist(below(cur))) break;
+  }
+  return out;
+}
+
+float Fall::getFirstPointY(int column) {
+  Cube* top = GameScene::list_TopCube[column];
+  return top ? top->getPositionY() + Flag::Len : 0;
+}
+
+std::vector<Candy*> Fall::addQueue(int count, int column) {
+  std::vector<Candy*> out;
+  Cube* top = GameScene::list_TopCube[column];
+  if (!top || count <= 0) return out;
+  std::vector<int> colours = getRandomColorList(count);
+  const float x = top->getPositionX();
+  const float y0 = getFirstPointY(column);
+  for (int i = 0; i < count; ++i) {
+    int kind = Candy::kNormal;
+    if (i == 0 && Flag::be_fruit_type && EnableMakeFruit()) kind = getFruitType();
+    Candy* p =
+        Candy::make(GameScene::layerCandy, ox::Vec2(x, y0 + i * Flag::Len), colours[i], kind, true);
+    if (!p) continue;
+    p->isAboveBoard = true;
+    p->setVisible(false);
+    GameScene::addCandyToList(p);
+    out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<int> Fall::getRandomColorList(int count) {
+  std::vector<int> out;
+  if (count <= 0) return out;
+  const int colours = std::max(1, Flag::XX_SIZE);
+  out.push_back(Tools::getRandom(colours));
+  while (int(out.size()) < count) {
+    int c = Tools::getRandom(colours);
+    // With one colour in play there is nothing else to draw.
+    if (c != out.back() || colours == 1) out.push_back(c);
+  }
+  return out;
+}
+
+// --- goal fruit supply
+
+namespace {
+int fruitsOnBoard(int kind) {
+  int n = 0;
+  for (Candy* p : GameScene::list_Candy)
+    if (p && (kind < 0 ? p->isFruit() : p->spType == kind)) ++n;
+  return n;
+}
+}  // namespace
+
+bool Fall::EnableMakeFruit() {
+  if (Candy::flag_fruit_flying) return false;
+  const int onBoard = fruitsOnBoard(-1);
+  if (onBoard >= 2) return false;
+  if (onBoard == 1) {
+    const int s = Flag::flag_boom_swaptimes;
+    return s == 0 || s == 1 || s % 5 == 0;
+  }
+  return true;
+}
+
+int Fall::getFruitType() {
+  const bool supplied0 =
+      fruitsOnBoard(Candy::kFruit0) == Flag::num_target_fruit0 - Flag::num_usr_fruit0;
+  const bool supplied1 =
+      fruitsOnBoard(Candy::kFruit1) == Flag::num_target_fruit1 - Flag::num_usr_fruit1;
+  if (supplied0 && supplied1) return Candy::kNormal;
+  if (supplied0) return Candy::kFruit1;
+  if (supplied1) return Candy::kFruit0;
+  return Tools::getRandom(10) % 2 == 1 ? Candy::kFruit1 : Candy::kFruit0;
+}

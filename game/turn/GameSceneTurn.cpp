@@ -1,0 +1,276 @@
+// GameScene turn state machine: one call per frame drives every turn from the finished swap
+// through the crush and fall checks to the turn's end (praise, timer bombs, blockers, the win or
+// loss decision, the move bonus, the reshuffle), shows the idle hint and opens the end flows.
+//
+// Sections: per-frame update; playing; turn end; end flows; millisecond tick; praise;
+// no-more-moves banner; reshuffle.
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/Sprite.h"
+#include "game/board/Candy.h"
+#include "game/board/Cube.h"
+#include "game/board/GameScene.h"
+#include "game/board/Tools.h"
+#include "game/dialogs/DialogVideo.h"
+#include "game/level/DataLevel.h"
+#include "game/shell/ADUtil.h"
+#include "game/shell/Flag.h"
+#include "game/turn/Fall.h"
+#include "game/turn/GameSwap.h"
+#include "game/turn/Match.h"
+#include "game/turn/MoveBonus.h"
+
+namespace {
+constexpr int kHintFrames = 500;
+constexpr int kEndDelayTicks = 1300;
+constexpr int kSoundNoMoreMatch = 19;
+constexpr int kSoundAmaze = 24, kSoundExciting = 25, kSoundIncredible = 26;
+
+bool isFirstLevels() {
+  return GameScene::GAME_CHARPTER == 1 && GameScene::GAME_LEVEL <= 5;
+}
+}  // namespace
+
+// --- per-frame update
+
+void GameScene::update(float) {
+  switch (STATE_OF_GAME) {
+    case 0:
+      if (pendingEnd == 2 && endDelayCount > kEndDelayTicks) {
+        STATE_OF_GAME = 2;
+        pendingEnd = 0;
+      } else if (pendingEnd == 1 && endDelayCount > kEndDelayTicks) {
+        STATE_OF_GAME = 3;
+        pendingEnd = 0;
+      }
+      break;
+    case 1:
+      if (!updatePlaying()) return;
+      break;
+    case 2:
+      openFailFlow();
+      break;
+    case 3:
+      openWinFlow();
+      break;
+    case 4:
+      openPauseFlow();
+      break;
+    default:
+      break;
+  }
+  refreshBoosterPanel();
+}
+
+// --- playing
+
+bool GameScene::updatePlaying() {
+  if (!Match::flag_match && Flag::FLAG_TOUCH_SWAP_EN) ++stepCount;
+  if (Flag::FLAG_TOUCH_SWAP_EN && !Match::flag_match && stepCount == kHintFrames &&
+      !MoveBonus::flag_movebonus && (!isFirstLevels() || Flag::flag_touch_start))
+    Match::makeMatch();
+
+  if (Flag::Flag_En_Check_Crush == 0) {
+    if (Flag::FLAG_SWAPCRSUH_OCCUR == 1 || Flag::FLAG_KING_CRUSH_EN || Flag::FLAG_OTHERS) {
+      Flag::Flag_En_Check_Crush = 2;
+      Flag::FLAG_SWAPCRSUH_OCCUR = 0;
+      Flag::FLAG_KING_CRUSH_EN = false;
+      Flag::FLAG_OTHERS = false;
+    } else if (Flag::FLAG_SWAPCRSUH_OCCUR == 2) {
+      GameSwap::SwapReverse(candyStart, candyEnd);
+      Flag::FLAG_SWAPCRSUH_OCCUR = 0;
+      Flag::Flag_En_Check_Crush = -1;
+      return false;
+    }
+  }
+  if (Flag::Flag_En_Check_Crush == 2) {
+    Flag::Flag_En_Check_Fall = 0;
+    Flag::Flag_En_Check_Crush = -1;
+  }
+  if (Flag::Flag_En_Check_Fall == 0) {
+    ++fallflag;
+    if (Flag::flag_en_makefall && !Flag::flag_sp_boomming && !Flag::flag_sp_making) {
+      makeAllFall();
+      Flag::flag_en_makefall = false;
+    }
+    if (!Fall::hasFallPossible()) Flag::Flag_En_Check_Fall = 2;
+  }
+  if (Flag::Flag_En_Check_Fall == 2) return endTurn();
+  return true;
+}
+
+// --- turn end
+
+bool GameScene::endTurn() {
+  Flag::Flag_En_Check_Fall = -1;
+  fallflag = 0;
+  makePraise();
+  Flag::num_usr_score_record = Flag::num_usr_score;
+  ++turnsSettled;
+
+  if (Candy::makeTimerJudge()) {
+    STATE_OF_GAME = 0;
+    pendingEnd = 2;
+    lastGameState = 2;
+    return false;
+  }
+  if (blockersDue) {
+    blockersDue = false;
+    if (handleVirusMoveable()) {
+      setDoorFlag();
+      setTopStraightFlag();
+      Flag::Flag_En_Check_Crush = 0;
+      Flag::FLAG_OTHERS = true;
+      return false;
+    }
+  }
+  lastGameState = Tools::Checker_GameState();
+  if (lastGameState == 2) {
+    STATE_OF_GAME = 0;
+    Flag::FLAG_TOUCH_SWAP_EN = false;
+    pendingEnd = 2;
+    return false;
+  }
+  if (lastGameState == 3) {
+    Flag::FLAG_TOUCH_SWAP_EN = false;
+    if (!MoveBonus::flag_movebonus && Flag::num_usr_movetime > 0) {
+      Flag::step_left = Flag::num_target_movetime > 0
+                            ? float(Flag::num_usr_movetime) / float(Flag::num_target_movetime)
+                            : 0.0f;
+      MoveBonus::make(layerAnimation_2, ox::Vec2(0, 0));
+      return false;
+    }
+    STATE_OF_GAME = 0;
+    pendingEnd = 1;
+    return false;
+  }
+  if (!Match::hasMatch()) {
+    NoMoreMatch();
+    flyCandy();
+    return false;
+  }
+  Flag::FLAG_TOUCH_SWAP_EN = true;
+  stepCount = 0;
+  blockersDue = true;
+  setDoorFlag();
+  setTopStraightFlag();
+  return true;
+}
+
+// --- end flows
+
+void GameScene::openFailFlow() {
+  ADUtil::level_fail(GAME_CHARPTER, GAME_LEVEL);
+  ++Flag::TIME_OF_FAIL;
+  Flag::stopMusic();
+  const bool rated = DataLevel::getRateState();
+  const bool canVideo = DialogVideo::can_Play_Video();
+  const bool third = Flag::TIME_OF_FAIL % 3 == 0;
+  if (third && canVideo && !promptShown) {
+    videoOffered = true;
+    promptShown = true;
+  } else if (third && !promptShown && !rated && Flag::flag_mode_move) {
+    promptShown = true;
+  } else if (!videoOffered) {
+    Flag::flag_has_native = ADUtil::ad_on_fail();
+  }
+  // The offers and the fail dialog open on the paused layer once they exist.
+  STATE_OF_GAME = 0;
+}
+
+void GameScene::openWinFlow() {
+  ADUtil::level_win(GAME_CHARPTER, GAME_LEVEL);
+  Flag::stopMusic();
+  Flag::flag_has_native = ADUtil::ad_on_win();
+  DataLevel::setDataForSuccess();
+  // The win dialog opens on the paused layer once it exists.
+  STATE_OF_GAME = 0;
+}
+
+void GameScene::openPauseFlow() {
+  STATE_OF_GAME = 0;
+  if (layerPaused && layerPaused->getChildrenCount() > 0) {
+    STATE_OF_GAME = 1;
+    return;
+  }
+  if (!videoOffered) Flag::flag_has_native = ADUtil::ad_on_paused_X();
+  // The pause dialog opens on the paused layer once it exists.
+}
+
+// --- millisecond tick
+
+void GameScene::update_sec(float) {
+  ++Candy::count_sound;
+  if (pendingEnd != 0) ++endDelayCount;
+}
+
+// --- praise
+
+void GameScene::makePraise() {
+  const int s = getOneTurnScore();
+  const float k = isFirstLevels() ? 0.5f : 1.0f;
+  const char* word = nullptr;
+  int sound = 0;
+  bool* shown = nullptr;
+  if (s > 12000 * k) {
+    word = "word_incredible.png", sound = kSoundIncredible, shown = &praisedIncredible;
+  } else if (s >= 6000 * k) {
+    word = "word_exciting.png", sound = kSoundExciting, shown = &praisedExciting;
+  } else if (s >= 3000 * k) {
+    word = "word_amaze.png", sound = kSoundAmaze, shown = &praisedAmaze;
+  }
+  if (!word || *shown) return;
+  *shown = true;
+  ++praiseShown;
+  Flag::playSound(sound);
+  if (!layerAnimation_2) return;
+  ox::Vec2 centre(Flag::WIN_W / 2, Flag::WIN_H / 2);
+  ox::Sprite* sp = Tools::makeSprite(layerAnimation_2, word, centre, false);
+  if (!sp) return;
+  const float target = 0.64f * (Flag::beSmallPhone ? Flag::scaleY : 1.0f);
+  sp->setScale(0.1f);
+  if (auto* stars =
+          Tools::playParticalEffect(layerAnimation_2, centre, "particle_praise_star.plist"))
+    stars->setAutoRemoveOnFinish(true);
+  sp->runAction(ox::Sequence::create(
+      ox::ScaleTo::create(0.3f, target), ox::MoveBy::create(0.8f, ox::Vec2(0, 100)),
+      ox::DelayTime::create(0.3f), ox::FadeOut::create(0.4f), ox::RemoveSelf::create()));
+}
+
+// --- no-more-moves banner
+
+void GameScene::NoMoreMatch() {
+  Flag::playSound(kSoundNoMoreMatch);
+  if (!layerAnimation_2) return;
+  ox::Sprite* sp = Tools::makeSprite(layerAnimation_2, "word_no_more_match.png",
+                                     ox::Vec2(-Flag::WIN_W / 2, Flag::WIN_H / 2), false);
+  if (!sp) return;
+  sp->runAction(ox::Sequence::create(ox::MoveBy::create(1.0f, ox::Vec2(Flag::WIN_W, 0)),
+                                     ox::DelayTime::create(1.5f), ox::RemoveSelf::create()));
+  sp->runAction(ox::Sequence::create(ox::DelayTime::create(1.5f), ox::FadeOut::create(1.0f)));
+}
+
+// --- reshuffle
+
+void GameScene::flyCandy() {
+  std::vector<Candy*> pieces;
+  for (Candy* p : list_Candy) {
+    Cube* cell = p ? p->getCube() : nullptr;
+    if (!cell || !cell->hasCandy() || cell->getCandy() != p) continue;
+    if (p->isFruit() || p->spType == Candy::kWenxiang || p->isWenxiang) continue;
+    pieces.push_back(p);
+  }
+  ++reshuffles;
+  while (pieces.size() >= 2) {
+    for (size_t i = 1; i < pieces.size(); ++i)
+      std::swap(pieces[i], pieces[size_t(Tools::getRandom(int(i) + 1))]);
+    Candy* a = pieces[0];
+    Candy* b = pieces[1];
+    pieces.erase(pieces.begin(), pieces.begin() + 2);
+    swapTwoCandy(a, b);
+  }
+  Flag::FLAG_TOUCH_SWAP_EN = false;
+}
