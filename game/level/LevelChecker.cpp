@@ -179,8 +179,12 @@ void checkGoals(Report& r, const std::string& content) {
     size_t innerClose = listAt == std::string::npos ? std::string::npos : inner.find(')', listAt);
     if (listAt == std::string::npos || innerClose == std::string::npos) {
       r.add(L, name(5) + ": the exit cells need their own parentheses, e.g. (f:0:0())");
+    } else if (innerClose + 1 != inner.size()) {
+      r.add(L, name(5) + ": unexpected text after the exit cells in " + quoted(f5));
     } else {
-      checkCells(r, L, name(5) + " exit cells", inner.substr(listAt + 1, innerClose - listAt - 1));
+      // Exactly the text the reader takes: from the '(' on, without the first '(' and ')'.
+      checkCells(r, L, name(5) + " exit cells",
+                 R::delStr(R::delStr(inner.substr(listAt), "("), ")"));
     }
   }
 
