@@ -1,0 +1,160 @@
+// PlayDriver: booting a level headless, swapping through injected touches, waiting for a turn to
+// settle, and hashing the board.
+//
+// Sections: boot; swaps; settling; hashing.
+#include "game/turn/PlayDriver.h"
+
+#include <cstdlib>
+
+#include "engine/app/Director.h"
+#include "engine/app/Headless.h"
+#include "engine/base/FileUtils.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+#include "game/board/Candy.h"
+#include "game/board/Cube.h"
+#include "game/board/GameScene.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/Flag.h"
+#include "game/turn/GameSwap.h"
+
+namespace {
+
+const char* const kSheets[] = {
+    "Orchardale-tilex-elements.plist", "Orchardale-tilex-border.plist",
+    "Orchardale-tilex-barrier.plist",  "csb_effect1/effect.plist",
+    "Orchardale-tilex-chp.plist",      "Orchardale-tilex-gamescene.plist"};
+
+GameScene* findScene() {
+  ox::Scene* s = ox::Director::getInstance()->getRunningScene();
+  if (!s) return nullptr;
+  for (ox::Node* child : s->getChildren())
+    if (auto* g = dynamic_cast<GameScene*>(child)) return g;
+  return nullptr;
+}
+
+// A hint wiggles for ever; every other action on a piece is part of the turn.
+bool pieceAtRest(const Candy* p) {
+  if (p->moveState == 1 || p->isSpringing) return false;
+  size_t running = p->getNumberOfRunningActions();
+  if (running == 0) return true;
+  return running == 1 && const_cast<Candy*>(p)->getActionByTag(Candy::kTipTag);
+}
+
+}  // namespace
+
+// --- boot
+
+PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>()) {
+  auto& files = ox::FileUtils::instance();
+  std::vector<std::string> paths;
+  if (!o.levelsDir.empty()) paths.push_back(o.levelsDir);
+  if (!o.assetsDir.empty()) paths.push_back(o.assetsDir);
+  files.setSearchPaths(paths);
+  srand48(o.seed);
+  ox::HeadlessOptions ho;
+  ho.startSecond = double(o.seed);
+  AppDelegate::launchChapter = o.chapter;
+  AppDelegate::launchLevel = o.level;
+  headless_ = std::make_unique<ox::Headless>(*app_, ho);
+  AppDelegate::launchChapter = 0;
+  AppDelegate::launchLevel = 0;
+  if (!o.assetsDir.empty())
+    for (const char* sheet : kSheets)
+      if (files.isFileExist(sheet)) ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+  // The first frame swaps the level's scene in and builds its board.
+  headless_->step(1);
+  scene_ = findScene();
+  if (!scene_ || GameScene::list_Cube.empty()) {
+    scene_ = nullptr;
+    error_ = "level " + std::to_string(o.chapter) + "-" + std::to_string(o.level) +
+             " could not be opened";
+    return;
+  }
+  if (o.board) BoardSetup::apply(*o.board);
+  if (!headless_->stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 600)) {
+    error_ = "play did not begin";
+    scene_ = nullptr;
+  }
+}
+
+PlayDriver::~PlayDriver() {
+  headless_.reset();
+}
+
+// --- swaps
+
+PlayDriver::Turn PlayDriver::swap(int a, int b) {
+  Turn t;
+  Cube* ca = GameScene::getCube(a);
+  Cube* cb = GameScene::getCube(b);
+  if (!scene_ || !ca || !cb || levelEnded()) return t;
+  const int dc = cb->column - ca->column, dr = cb->row - ca->row;
+  if (std::abs(dc) + std::abs(dr) != 1) return t;
+  const int movesBefore = Flag::flag_boom_swaptimes;
+  const ox::Vec2 from = ca->getPosition();
+  const ox::Vec2 to = from + ox::Vec2(float(dc), float(dr)) * (Flag::Len * 0.6f);
+  headless_->touchDown(from);
+  headless_->step(1);
+  headless_->touchMove(to);
+  headless_->step(1);
+  headless_->touchUp(to);
+  headless_->step(1);
+  t.frames = 3 + runUntilSettled();
+  t.accepted = Flag::flag_boom_swaptimes > movesBefore;
+  return t;
+}
+
+// --- settling
+
+bool PlayDriver::levelEnded() const {
+  return scene_ && (scene_->pendingEnd != 0 || GameScene::STATE_OF_GAME != 1);
+}
+
+bool PlayDriver::settled() const {
+  if (levelEnded()) return true;
+  if (!Flag::FLAG_TOUCH_SWAP_EN || GameSwap::flag_swap || Flag::Flag_En_Check_Crush != -1 ||
+      Flag::Flag_En_Check_Fall != -1 || Flag::FLAG_SWAPCRSUH_OCCUR != 0)
+    return false;
+  for (const Candy* p : GameScene::list_Candy)
+    if (p && !pieceAtRest(p)) return false;
+  return true;
+}
+
+int PlayDriver::runUntilSettled(int limit) {
+  int frames = 0;
+  while (frames < limit && !settled()) {
+    headless_->step(1);
+    ++frames;
+  }
+  return frames;
+}
+
+// --- hashing
+
+uint64_t PlayDriver::boardHash() const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= uint64_t(v >> (8 * i)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  };
+  for (int k = 0; k < 81; ++k) {
+    Cube* cell = GameScene::getCube(k);
+    if (!Cube::isExist(cell)) {
+      mix(-1);
+      continue;
+    }
+    mix(cell->hasWhat);
+    Candy* p = GameScene::array_candy[cell->column][cell->row];
+    mix(p ? p->spType : -100);
+    mix(p ? p->color : -100);
+    mix(p ? int(p->isLocked) : -1);
+    ox::Node* bar = GameScene::array_barrier[cell->column][cell->row];
+    for (char c : bar ? bar->getName() : std::string()) mix(c);
+  }
+  mix(Flag::num_usr_score);
+  mix(Flag::num_usr_movetime);
+  return h;
+}

@@ -1,0 +1,61 @@
+// PlayDriver: plays one level headless on the virtual clock, through the real touch handlers, one
+// swap at a time: the simulator, the bot, the turn tests and the turn benchmark all play this way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/turn/BoardSetup.h"
+
+namespace ox {
+class Headless;
+}
+class AppDelegate;
+class GameScene;
+
+class PlayDriver {
+ public:
+  struct Options {
+    int chapter = 1, level = 1;
+    std::string levelsDir;  // folder holding dataC/dataL.txt (first on the search path)
+    std::string assetsDir;  // folder of the sprite sheets; empty plays without images
+    long seed = 0;          // the virtual clock's first second and the generator's seed
+    const BoardLayout* board = nullptr;  // replaces the first fill
+  };
+  // What one swap did.
+  struct Turn {
+    bool accepted = false;  // the game counted it as a move
+    int frames = 0;         // frames from the touch until the turn settled
+  };
+
+  explicit PlayDriver(const Options& options);
+  ~PlayDriver();
+  PlayDriver(const PlayDriver&) = delete;
+  PlayDriver& operator=(const PlayDriver&) = delete;
+
+  // The level was built and play has begun.
+  bool started() const { return scene_ != nullptr; }
+  const std::string& error() const { return error_; }
+  GameScene* scene() const { return scene_; }
+  ox::Headless& headless() { return *headless_; }
+
+  // Touches cell index a and drags half a cell and more toward b, then lifts the finger and runs
+  // until the turn has settled. Cells that are not neighbours are not touched at all.
+  Turn swap(int a, int b);
+  // Runs frames until the turn has settled (or at most `limit`); the frames run.
+  int runUntilSettled(int limit = kSettleLimit);
+  // Swaps are allowed again and the board is at rest, or the level has ended.
+  bool settled() const;
+  bool levelEnded() const;
+  // A hash of what stands on every cell (kinds, colours, locks, blockers) and of the score.
+  uint64_t boardHash() const;
+
+  static constexpr int kSettleLimit = 60 * 120;
+
+ private:
+  std::unique_ptr<AppDelegate> app_;
+  std::unique_ptr<ox::Headless> headless_;
+  GameScene* scene_ = nullptr;
+  std::string error_;
+};

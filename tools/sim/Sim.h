@@ -1,0 +1,42 @@
+// The simulator's work: reading its arguments, playing the swaps and writing one JSON line per
+// swap (what the swap did, the achieved counters, the game state and all 81 cells).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class PlayDriver;
+
+namespace sim {
+
+struct Swap {
+  int from = 0, to = 0;
+  std::string text;
+};
+
+struct Request {
+  int chapter = 1, level = 1;
+  std::string levelsDir, assetsDir, boardFile;
+  long seed = 0;
+  std::vector<Swap> swaps;
+};
+
+// "C-L" with a chapter and a level from 1; false with a message.
+bool parseLevel(const std::string& s, int& chapter, int& level, std::string& error);
+// "A-B" with two cell indices 0-80; false with a message.
+bool parseSwap(const std::string& s, Swap& out, std::string& error);
+
+// The JSON line of one swap, from the board as it stands.
+nlohmann::ordered_json turnLine(const PlayDriver& driver, const Swap& swap, bool accepted,
+                                int frames);
+// Every cell in index order.
+nlohmann::ordered_json boardJson();
+
+// Plays the request and writes its lines to out. Returns 0, or 2 after a message on err when
+// the level or the board file cannot be used.
+int run(const Request& r, std::ostream& out, std::ostream& err);
+
+}  // namespace sim

@@ -1,0 +1,43 @@
+// orchardale-sim: plays a level headless through the real touch handlers and prints one JSON line
+// per swap.
+//   orchardale-sim --level C-L [--levels DIR] [--seed S] [--board FILE] --swap A-B [--swap A-B ...]
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "engine/base/Log.h"
+#include "tools/sim/Sim.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Orchardale simulator: play swaps on a level headless, one JSON line per swap"};
+  std::string level, board;
+  std::vector<std::string> swaps;
+  sim::Request r;
+  r.levelsDir = ORCH_LEVEL_DIR;
+  r.assetsDir = ORCH_ASSET_DIR;
+  cli.add_option("--level", level, "Chapter and level, C-L")->required();
+  cli.add_option("--levels", r.levelsDir, "Folder of the level files (dataC/dataL.txt)");
+  cli.add_option("--seed", r.seed, "Seed of the virtual clock and of the random draws");
+  cli.add_option("--board", r.boardFile, "First fill to play instead of the level's own");
+  cli.add_option("--swap", swaps, "A-B: touch cell A and drag toward its neighbour B");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
+  std::string error;
+  if (!sim::parseLevel(level, r.chapter, r.level, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  for (const std::string& s : swaps) {
+    sim::Swap sw;
+    if (!sim::parseSwap(s, sw, error)) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    r.swaps.push_back(sw);
+  }
+  ox::setLogToStderr(false);
+  return sim::run(r, std::cout, std::cerr);
+}
