@@ -136,9 +136,11 @@ Cube* GameScene::getCube(int index) {
 }
 
 ox::Vec2 GameScene::getRowColByPosition(ox::Vec2 point) {
-  float side = 9 * Flag::Len;
+  // Edges included, with a little slack for points computed as the corner plus nine cells.
+  const float side = 9 * Flag::Len, slack = 1e-3f;
   ox::Vec2 d = point - P_Zero;
-  if (Flag::Len <= 0 || d.x < 0 || d.y < 0 || d.x > side || d.y > side) return {-10, -10};
+  if (Flag::Len <= 0 || d.x < -slack || d.y < -slack || d.x > side + slack || d.y > side + slack)
+    return {-10, -10};
   return {float(int(d.x / Flag::Len)), float(int(d.y / Flag::Len))};
 }
 
