@@ -239,8 +239,6 @@ class GameScene : public ox::Layer {
   // The booster panel and the counts on its three badges.
   ox::Node* magicPanel = nullptr;
   ox::Node* magicCountLabels[3] = {nullptr, nullptr, nullptr};
-  // The star marks on the star bar (0.3, 0.6 and 0.9 of its width).
-  ox::Sprite* starMarks[3] = {nullptr, nullptr, nullptr};
   // The goal panel, and where the counters of the head-up display stand.
   ox::Sprite* goalPanel = nullptr;
   ox::Vec2 p_levelLabel, p_moveLabel, p_scoreLabel;

@@ -26,6 +26,7 @@
 #include "game/shell/ADUtil.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
+#include "game/turn/GameSwap.h"
 #include "game/turn/MoveBonus.h"
 
 namespace {
@@ -96,7 +97,16 @@ GameScene::GameScene() {
   resetStaticsForLevel();
 }
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+  // The layer statics must not outlive the scene that owns the layers.
+  for (ox::Layer** l : {&layerBottom, &layerCandy, &layerBarrier, &layerStick, &layerAnimation,
+                        &layerAnimation_2, &layerPaused})
+    if (*l && (*l)->getParent() == this) *l = nullptr;
+  for (ox::Node** n : {&progTimer, &btn_paused})
+    if (*n && (*n)->getParent() == layerBackground) *n = nullptr;
+  for (ox::Sprite** n : {&GameSwap::sp_star0, &GameSwap::sp_star1, &GameSwap::sp_star2})
+    if (*n && (*n)->getParent() == layerBackground) *n = nullptr;
+}
 
 // --- layers and listeners
 
@@ -220,8 +230,9 @@ void GameScene::makeHud() {
     layerBackground->addChild(timer);
     progTimer = timer;
     const float marks[3] = {0.3f, 0.6f, 0.9f};
+    ox::Sprite** stars[3] = {&GameSwap::sp_star0, &GameSwap::sp_star1, &GameSwap::sp_star2};
     for (int i = 0; i < 3; ++i)
-      starMarks[i] =
+      *stars[i] =
           Tools::makeSprite(layerBackground, "prog_star.png",
                             barPos + ox::Vec2(marks[i] * bar->getContentSize().width, 0), true);
   }
