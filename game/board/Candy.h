@@ -164,6 +164,12 @@ class Candy : public ox::Sprite {
   bool isDialogFallPossible();
   // ===== end of turn engine =====
 
+  // ===== Blockers (game/blockers) =====
+  // Hits on a coil piece (one hit) and a double coil piece (leaves a coil piece).
+  void doCrush_wx();
+  void doCrush_wx_X();
+  // ===== end of blockers =====
+
   void update(float dt) override;
   void update_sec(float dt) {}
   ~Candy() override = default;

@@ -118,6 +118,12 @@ class Cube : public ox::Sprite {
   void breakLock();
   // ===== end of turn engine =====
 
+  // ===== Blockers (game/blockers) =====
+  // A virus or shooter cell spreads into a neighbouring piece once; a creature cell jumps once.
+  bool setVirusExtend();
+  bool setMoveableExtend();
+  // ===== end of blockers =====
+
  protected:
   Cube() = default;
   // One tick of the 0.01 s timer.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/blockers/BlockerMaker.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/shell/AppDelegate.h"
@@ -106,6 +107,7 @@ void GameScene::resetStaticsForLevel() {
   dialogRate = nullptr;
   dialogVideo = nullptr;
   Candy::count_sound = 0;
+  BlockerMaker::resetForLevel();
 }
 
 // --- piece list

@@ -7,7 +7,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
-#include "game/board/BlockerStandIn.h"
+#include "game/blockers/BlockerMaker.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
@@ -132,17 +132,7 @@ void GameScene::setBarrier_single(int index, int kind) {
     array_candy[c][r] = coil;
     return;
   }
-  const BlockerStandIn::Kind* k = BlockerStandIn::kind(kind);
-  if (!k) return;
-  if (k->takesPiece) takePiece();
-  BlockerStandIn* b = BlockerStandIn::make(kind, k->bottom ? layerBottom : layerBarrier, cell);
-  if (!b) return;
-  if (k->bottom) {
-    array_bottom[c][r] = b;
-    ++Flag::num_target_brick;
-  } else {
-    array_barrier[c][r] = b;
-  }
+  BlockerMaker::place(cell, kind);
 }
 
 // --- rebuild

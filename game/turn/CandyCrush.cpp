@@ -12,6 +12,7 @@
 #include "engine/media/Label.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/TimelineNode.h"
+#include "game/blockers/Blocker.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
@@ -249,7 +250,8 @@ void Cube::setCrush() {
     setBarrierCrush();
   if (hasWhat == kMoveable) {
     ox::Node* b = GameScene::array_barrier[column][row];
-    if (b && b->getName() == "b_moveable1") setBarrierCrush();
+    auto* big = dynamic_cast<Blocker*>(b);
+    if (big && b->getName() == "b_moveable1") big->doCrush();
   }
   if (hasWhat == kNothing) setBrickCrush();
   Flag::flag_update_target = true;

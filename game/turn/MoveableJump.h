@@ -1,12 +1,14 @@
-// MoveableJump: the jump of a jumping creature from cell to cell. Falls wait while one is in the
-// air; until creatures jump, none ever is.
+// MoveableJump: the jumps of the jumping creatures from cell to cell. Falls wait while one is in
+// the air.
 #pragma once
 
 class MoveableJump {
  public:
-  // ===== statics =====
-  static int jumpsInFlight;  // creatures in mid-jump
-  // ===== end of statics =====
-
-  static bool hasJumping() { return jumpsInFlight > 0; }
+  // ===== Blockers (game/blockers) =====
+  // The creature pass of the end of a turn: every creature that may jumps once; true when any
+  // did.
+  static bool makeAllExtend();
+  // Some creature is in mid-jump.
+  static bool hasJumping();
+  // ===== end of blockers =====
 };

@@ -1,9 +1,7 @@
 // The least the turn needs from the parts of the game that are still to come: special effects
-// that end at once, blockers that shrug off hits (a lock simply breaks), goals that no piece flies
-// to, and creatures and viruses that never move. Each goes when its own part lands.
+// that end at once, goals that no piece flies to. Each goes when its own part lands.
 //
-// Sections: special effects; blockers; goal colours; spreading and jumping blockers; boosters;
-// move bonus; booster panel.
+// Sections: special effects; goal colours; boosters; move bonus; booster panel.
 #include <string>
 
 #include "engine/media/Label.h"
@@ -15,12 +13,10 @@
 #include "game/turn/Crush_HengShu.h"
 #include "game/turn/Crush_King.h"
 #include "game/turn/Crush_KingSpecial.h"
-#include "game/turn/MoveableJump.h"
 #include "game/turn/MoveBonus.h"
 #include "game/level/DataLevel.h"
 
 int Crush_KingSpecial::flag_start_crush = 0;
-int MoveableJump::jumpsInFlight = 0;
 
 // --- special effects
 
@@ -55,22 +51,6 @@ Crush_King* Crush_King::make(ox::Node*, Candy* clearer, Candy* colourPiece) {
   Flag::FLAG_OTHERS = true;
   return nullptr;
 }
-
-// --- blockers
-
-void Cube::breakLock() {
-  Candy* p = GameScene::array_candy[column][row];
-  if (p) p->isLocked = false;
-  if (ox::Node* lock = GameScene::array_barrier[column][row]) {
-    lock->removeFromParent();
-    GameScene::array_barrier[column][row] = nullptr;
-  }
-  if (hasWhat == kLock) hasWhat = p ? kCandy : kNothing;
-}
-
-void Cube::setBrickCrush() {}
-
-void Cube::setBarrierCrush() {}
 
 // --- goal colours
 
@@ -108,12 +88,6 @@ void Candy::candyPlus() {
     default:
       break;
   }
-}
-
-// --- spreading and jumping blockers
-
-bool GameScene::handleVirusMoveable() {
-  return false;
 }
 
 // --- boosters
