@@ -188,6 +188,8 @@ class GameScene : public ox::Layer {
   void onKeyReleased(ox::KeyCode key, ox::Event* event);
 
   // ===== Turn engine (game/turn) =====
+  // Resets the turn engine's own per-level state (hint, swap request, crush queue, effects).
+  static void resetTurnForLevel();
   // The fall pass over the whole board, then the drop-in from the top.
   static void makeAllFall();
   // Score of the running turn.

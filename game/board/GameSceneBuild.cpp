@@ -95,6 +95,7 @@ GameScene* GameScene::create() {
 GameScene::GameScene() {
   Flag::resetForLevel();
   resetStaticsForLevel();
+  resetTurnForLevel();
 }
 
 GameScene::~GameScene() {

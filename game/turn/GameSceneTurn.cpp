@@ -3,7 +3,7 @@
 // loss decision, the move bonus, the reshuffle), shows the idle hint and opens the end flows.
 //
 // Sections: per-frame update; playing; turn end; end flows; millisecond tick; praise;
-// no-more-moves banner; reshuffle.
+// no-more-moves banner; reshuffle; level start.
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -18,6 +18,7 @@
 #include "game/level/DataLevel.h"
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
+#include "game/turn/Crush_KingSpecial.h"
 #include "game/turn/Fall.h"
 #include "game/turn/GameSwap.h"
 #include "game/turn/Match.h"
@@ -273,4 +274,15 @@ void GameScene::flyCandy() {
     swapTwoCandy(a, b);
   }
   Flag::FLAG_TOUCH_SWAP_EN = false;
+}
+
+// --- level start
+
+void GameScene::resetTurnForLevel() {
+  Match::flag_match = false;
+  GameSwap::flag_swap = false;
+  Candy::list_CommonCrush.clear();
+  Candy::flag_fruit_flying = false;
+  Crush_KingSpecial::flag_start_crush = 0;
+  MoveBonus::list_target.clear();
 }
