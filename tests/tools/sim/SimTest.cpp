@@ -1,0 +1,149 @@
+// orchardale-sim: fixture boards give the counters the game tests show, a fixed swap list gives
+// the committed transcript, and bad arguments exit 2 with a message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/FileUtils.h"
+
+namespace {
+
+const std::string kFixtures = ORCH_FIXTURE_DIR;
+const std::string kLevels = kFixtures + "/levels/turn";
+
+struct SimRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the simulator with the arguments; stderr joins stdout when `withErrors`.
+SimRun sim(const std::string& args, bool withErrors = false) {
+  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim --levels " + kLevels + " " +
+                    args + (withErrors ? " 2>&1" : " 2>/dev/null");
+  SimRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::vector<nlohmann::json> lines(const std::string& out) {
+  std::vector<nlohmann::json> v;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) v.push_back(nlohmann::json::parse(l));
+  return v;
+}
+
+}  // namespace
+
+TEST(SimFixtures, BoardsGiveTheCountersOfTheGameTests) {
+  struct Case {
+    const char* name;
+    const char* args;
+    bool accepted;
+    int score, moves, red;
+    int clearerAt;  // a cell that must hold a colour clearer afterwards, -1 for none
+  } cases[] = {
+      {"three purple", "--level 2-2 --board purple-three.txt --swap 65-74", true, 960, 19, 0, -1},
+      {"three red", "--level 2-2 --board red-three.txt --swap 65-74", true, 240, 19, 3, -1},
+      {"rejected swap", "--level 2-2 --board purple-three.txt --swap 40-41", false, 0, 20, 0, -1},
+      {"across a wall", "--level 2-3 --board purple-three.txt --swap 40-41", false, 0, 20, 0, -1},
+      {"not neighbours", "--level 2-2 --board purple-three.txt --swap 40-42", false, 0, 20, 0, -1},
+      {"line of five", "--level 2-2 --board purple-five.txt --swap 67-76", true, 1600, 19, 0, 76},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string args = c.args;
+    args.replace(args.find("--board ") + 8, 0, kFixtures + "/sim/");
+    SimRun r = sim(args);
+    ASSERT_EQ(r.status, 0);
+    auto v = lines(r.out);
+    ASSERT_EQ(v.size(), 1u);
+    const auto& j = v[0];
+    EXPECT_EQ(j["accepted"], c.accepted);
+    EXPECT_EQ(j["num_usr_score"], c.score);
+    EXPECT_EQ(j["num_usr_movetime"], c.moves);
+    EXPECT_EQ(j["num_usr_candy0"], c.red);
+    EXPECT_EQ(j["state"], c.accepted ? 1 : 0);
+    ASSERT_EQ(j["board"].size(), 81u);
+    if (c.clearerAt >= 0) {
+      EXPECT_EQ(j["board"][c.clearerAt]["piece"]["spType"], 4);
+    }
+    if (!c.accepted) {
+      EXPECT_EQ(j["board"][72]["piece"]["color"], 4) << "the board is as it was";
+    }
+  }
+}
+
+TEST(SimFixtures, EveryLineCarriesTheCountersAndTheCells) {
+  SimRun r = sim("--level 2-1 --seed 5 --swap 40-41 --swap 0-1");
+  ASSERT_EQ(r.status, 0);
+  auto v = lines(r.out);
+  ASSERT_EQ(v.size(), 2u);
+  for (const char* key :
+       {"swap", "accepted", "frames", "num_usr_score", "num_usr_movetime", "num_usr_brick",
+        "num_usr_candy0", "num_usr_candy1", "num_usr_candy2", "num_usr_candy3", "num_usr_fruit0",
+        "num_usr_fruit1", "num_usr_cream", "num_usr_king", "state", "board"})
+    EXPECT_TRUE(v[0].contains(key)) << key;
+  EXPECT_EQ(v[1]["swap"], "0-1");
+  const auto& cell = v[0]["board"][40];
+  for (const char* key : {"exists", "hasWhat", "piece", "barrier", "bottom"})
+    EXPECT_TRUE(cell.contains(key)) << key;
+}
+
+// A fixed swap list on the open level: the whole output is committed and must not change.
+TEST(SimTranscript, MatchesTheCommittedOutput) {
+  const std::string swaps =
+      "--swap 40-41 --swap 40-31 --swap 12-13 --swap 70-61 --swap 44-43 --swap 20-29 "
+      "--swap 76-77 --swap 3-12 --swap 58-59 --swap 33-34";
+  SimRun r = sim("--level 2-1 --seed 11 " + swaps);
+  ASSERT_EQ(r.status, 0);
+  const std::string path = kFixtures + "/sim/transcript-2-1.jsonl";
+  if (std::getenv("ORCH_UPDATE_FIXTURES")) {
+    std::ofstream(path) << r.out;
+    GTEST_SKIP() << "wrote " << path;
+  }
+  std::string expected;
+  ASSERT_TRUE(ox::readWholeFile(path, expected)) << path;
+  auto got = lines(r.out), want = lines(expected);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+}
+
+TEST(SimArguments, BadArgumentsExitWithAMessage) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--level 2-1 --swap 40", "--swap"},
+      {"--level 2-1 --swap 40-81", "--swap"},
+      {"--level 2-1 --swap a-b", "--swap"},
+      {"--level 2 --swap 40-41", "--level"},
+      {"--level 0-1 --swap 40-41", "--level"},
+      {"--swap 40-41", "--level"},
+      {"--level 9-9 --swap 40-41", "could not be opened"},
+      {"--level 2-1 --board /nonexistent/board.txt", "cannot read"},
+      {"--level 2-1 --board " ORCH_FIXTURE_DIR "/sim/broken-board.txt", "broken-board.txt:1:"},
+      {"--level 2-1 --seed x", "seed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    SimRun r = sim(c.args, true);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
