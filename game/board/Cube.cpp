@@ -90,6 +90,8 @@ bool Cube::isAvailable() const {
 }
 
 int Cube::getCubeIndex() const {
+  // The table knows every cell by its coordinates; a cell elsewhere is looked for in the list.
+  if (GameScene::getCube(column, row) == this) return 9 * (8 - row) + column;
   for (size_t k = 0; k < GameScene::list_Cube.size(); ++k)
     if (GameScene::list_Cube[k] == this) return int(k);
   return -1;

@@ -17,6 +17,7 @@ class CandyTest : public BoardTest {
     for (int x = 0; x < 9; ++x)
       for (int y = 0; y < 9; ++y) {
         Candy* p = GameScene::array_candy[x][y];
+        if (!p) continue;
         p->spType = Candy::kNormal;
         p->color = 10 + (x + 2 * y) % 5;  // no two neighbours alike, no line anywhere
       }
@@ -42,7 +43,13 @@ TEST_F(CandyTest, ImageRule) {
 }
 
 TEST_F(CandyTest, MakersForceTheirColours) {
-  ox::Vec2 at = GameScene::getCube(0)->getPosition();
+  // A spare cell for the new pieces: its own piece leaves the board first.
+  Cube* spare = GameScene::getCube(0);
+  Candy* old = GameScene::array_candy[0][8];
+  GameScene::removeCandyFromList(old);
+  old->removeFromParent();
+  GameScene::array_candy[0][8] = nullptr;
+  ox::Vec2 at = spare->getPosition();
   Candy* fruit = Candy::make(GameScene::layerCandy, at, 3, Candy::kFruit1, true);
   EXPECT_EQ(fruit->color, Candy::kFruitColour);
   EXPECT_EQ(fruit->res, "fruit1.png");

@@ -140,11 +140,12 @@ TEST_F(CubeTest, JumpDirectionAndDistanceOrder) {
 }
 
 TEST_F(CubeTest, FallEndStopsAtWallsBlockersAndOccupiedCells) {
-  // Column 3: empty the cells of rows 0-5 so a piece from row 6 can drop.
+  // Column 3: the pieces of rows 0-5 on their way out, so a piece from row 6 can drop. Play is
+  // held so that no turn moves them meanwhile.
+  GameScene::STATE_OF_GAME = 0;
   for (int r = 0; r <= 5; ++r) {
-    Cube* c = GameScene::getCube(3, r);
-    c->isEmpty = true;
-    GameScene::array_candy[3][r] = nullptr;
+    GameScene::getCube(3, r)->isEmpty = true;
+    GameScene::array_candy[3][r]->moveState = 1;
   }
   Cube* start = GameScene::getCube(3, 6);
   EXPECT_EQ(Cube::getDownEndCube_plus(start), GameScene::getCube(3, 0));
