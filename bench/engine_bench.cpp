@@ -33,8 +33,8 @@ void BM_FrameWith1000ActionNodes(benchmark::State& state) {
     n->runAction(ox::RepeatForever::create(ox::Sequence::create(
         ox::MoveBy::create(0.15f, {53, 0}), ox::MoveBy::create(0.15f, {-53, 0}),
         ox::ScaleTo::create(0.1f, 1.1f), ox::ScaleTo::create(0.1f, 1.0f),
-        ox::RotateBy::create(0.2f, 10), ox::FadeTo::create(0.1f, 200),
-        ox::CallFunc::create([] {}), ox::DelayTime::create(0.05f))));
+        ox::RotateBy::create(0.2f, 10), ox::FadeTo::create(0.1f, 200), ox::CallFunc::create([] {}),
+        ox::DelayTime::create(0.05f))));
   }
   h.step(1);
   for (auto _ : state) h.step(1);

@@ -44,7 +44,9 @@ void ActionInstant::step(float dt) {
 
 // --- instant actions
 
-CallFunc* CallFunc::create(std::function<void()> fn) { return autoreleased(new CallFunc(std::move(fn))); }
+CallFunc* CallFunc::create(std::function<void()> fn) {
+  return autoreleased(new CallFunc(std::move(fn)));
+}
 void CallFunc::execute() {
   if (fn_) {
     // Keep the closure alive even if the call stops this action.
@@ -53,29 +55,39 @@ void CallFunc::execute() {
   }
 }
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+  return autoreleased(new Show());
+}
 void Show::execute() {
   if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+  return autoreleased(new Hide());
+}
 void Hide::execute() {
   if (target_) target_->setVisible(false);
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return autoreleased(new RemoveSelf(cleanup)); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+  return autoreleased(new RemoveSelf(cleanup));
+}
 void RemoveSelf::execute() {
   if (target_) target_->removeFromParentAndCleanup(cleanup_);
 }
 
-Place* Place::create(Vec2 pos) { return autoreleased(new Place(pos)); }
+Place* Place::create(Vec2 pos) {
+  return autoreleased(new Place(pos));
+}
 void Place::execute() {
   if (target_) target_->setPosition(pos_);
 }
 
 // --- composition
 
-DelayTime* DelayTime::create(float d) { return autoreleased(new DelayTime(d)); }
+DelayTime* DelayTime::create(float d) {
+  return autoreleased(new DelayTime(d));
+}
 
 namespace {
 float totalDuration(const std::vector<Action*>& actions) {
@@ -162,8 +174,10 @@ void Spawn::step(float dt) {
       if (!target_) return;
       if (a->isDone()) a->stop();
     }
-    if (!a->isDone()) all = false;
-    else least = std::min(least, a->leftover());
+    if (!a->isDone())
+      all = false;
+    else
+      least = std::min(least, a->leftover());
   }
   if (all) {
     done_ = true;

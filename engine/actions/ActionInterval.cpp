@@ -21,7 +21,9 @@ float bezierAt(float a, float b, float c, float d, float t) {
 
 // --- move
 
-MoveBy* MoveBy::create(float d, Vec2 delta) { return made(new MoveBy(d, delta)); }
+MoveBy* MoveBy::create(float d, Vec2 delta) {
+  return made(new MoveBy(d, delta));
+}
 
 void MoveBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -38,7 +40,9 @@ void MoveBy::update(float t) {
   previous_ = p;
 }
 
-MoveTo* MoveTo::create(float d, Vec2 to) { return made(new MoveTo(d, to)); }
+MoveTo* MoveTo::create(float d, Vec2 to) {
+  return made(new MoveTo(d, to));
+}
 
 void MoveTo::startWithTarget(Node* target) {
   MoveBy::startWithTarget(target);
@@ -47,7 +51,9 @@ void MoveTo::startWithTarget(Node* target) {
 
 // --- scale
 
-ScaleTo* ScaleTo::create(float d, float sx, float sy) { return made(new ScaleTo(d, sx, sy)); }
+ScaleTo* ScaleTo::create(float d, float sx, float sy) {
+  return made(new ScaleTo(d, sx, sy));
+}
 
 void ScaleTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -60,7 +66,9 @@ void ScaleTo::update(float t) {
   target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
 }
 
-ScaleBy* ScaleBy::create(float d, float sx, float sy) { return made(new ScaleBy(d, sx, sy)); }
+ScaleBy* ScaleBy::create(float d, float sx, float sy) {
+  return made(new ScaleBy(d, sx, sy));
+}
 
 void ScaleBy::startWithTarget(Node* target) {
   ScaleTo::startWithTarget(target);
@@ -70,7 +78,9 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // --- rotate
 
-RotateTo* RotateTo::create(float d, float deg) { return made(new RotateTo(d, deg)); }
+RotateTo* RotateTo::create(float d, float deg) {
+  return made(new RotateTo(d, deg));
+}
 
 void RotateTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -85,7 +95,9 @@ void RotateTo::update(float t) {
   if (target_) target_->setRotation(start_ + diff_ * t);
 }
 
-RotateBy* RotateBy::create(float d, float deg) { return made(new RotateBy(d, deg)); }
+RotateBy* RotateBy::create(float d, float deg) {
+  return made(new RotateBy(d, deg));
+}
 
 void RotateBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -98,7 +110,9 @@ void RotateBy::update(float t) {
 
 // --- fade
 
-FadeTo* FadeTo::create(float d, uint8_t o) { return made(new FadeTo(d, o)); }
+FadeTo* FadeTo::create(float d, uint8_t o) {
+  return made(new FadeTo(d, o));
+}
 
 void FadeTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -109,12 +123,18 @@ void FadeTo::update(float t) {
   if (target_) target_->setOpacity(static_cast<uint8_t>(std::lround(from_ + (to_ - from_) * t)));
 }
 
-FadeIn* FadeIn::create(float d) { return made(new FadeIn(d, 255)); }
-FadeOut* FadeOut::create(float d) { return made(new FadeOut(d, 0)); }
+FadeIn* FadeIn::create(float d) {
+  return made(new FadeIn(d, 255));
+}
+FadeOut* FadeOut::create(float d) {
+  return made(new FadeOut(d, 0));
+}
 
 // --- jump
 
-JumpBy* JumpBy::create(float d, Vec2 delta, float h, int j) { return made(new JumpBy(d, delta, h, j)); }
+JumpBy* JumpBy::create(float d, Vec2 delta, float h, int j) {
+  return made(new JumpBy(d, delta, h, j));
+}
 
 void JumpBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -134,7 +154,9 @@ void JumpBy::update(float t) {
   previous_ = p;
 }
 
-JumpTo* JumpTo::create(float d, Vec2 to, float h, int j) { return made(new JumpTo(d, to, h, j)); }
+JumpTo* JumpTo::create(float d, Vec2 to, float h, int j) {
+  return made(new JumpTo(d, to, h, j));
+}
 
 void JumpTo::startWithTarget(Node* target) {
   JumpBy::startWithTarget(target);
@@ -143,7 +165,9 @@ void JumpTo::startWithTarget(Node* target) {
 
 // --- Bézier
 
-BezierBy* BezierBy::create(float d, const BezierConfig& c) { return made(new BezierBy(d, c)); }
+BezierBy* BezierBy::create(float d, const BezierConfig& c) {
+  return made(new BezierBy(d, c));
+}
 
 void BezierBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -152,8 +176,10 @@ void BezierBy::startWithTarget(Node* target) {
 
 void BezierBy::update(float t) {
   if (!target_) return;
-  float x = bezierAt(0, config_.controlPoint_1.x, config_.controlPoint_2.x, config_.endPosition.x, t);
-  float y = bezierAt(0, config_.controlPoint_1.y, config_.controlPoint_2.y, config_.endPosition.y, t);
+  float x =
+      bezierAt(0, config_.controlPoint_1.x, config_.controlPoint_2.x, config_.endPosition.x, t);
+  float y =
+      bezierAt(0, config_.controlPoint_1.y, config_.controlPoint_2.y, config_.endPosition.y, t);
   Vec2 current = target_->getPosition();
   start_ += current - previous_;
   Vec2 p = start_ + Vec2(x, y);
@@ -161,7 +187,9 @@ void BezierBy::update(float t) {
   previous_ = p;
 }
 
-BezierTo* BezierTo::create(float d, const BezierConfig& c) { return made(new BezierTo(d, c)); }
+BezierTo* BezierTo::create(float d, const BezierConfig& c) {
+  return made(new BezierTo(d, c));
+}
 
 void BezierTo::startWithTarget(Node* target) {
   BezierBy::startWithTarget(target);

@@ -107,7 +107,8 @@ class JumpBy : public ActionInterval {
   void update(float t) override;
 
  protected:
-  JumpBy(float d, Vec2 delta, float h, int j) : ActionInterval(d), delta_(delta), height_(h), jumps_(j) {}
+  JumpBy(float d, Vec2 delta, float h, int j)
+      : ActionInterval(d), delta_(delta), height_(h), jumps_(j) {}
   Vec2 delta_, start_, previous_;
   float height_;
   int jumps_;

@@ -8,7 +8,9 @@
 
 namespace ox {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+  removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
   auto it = index_.find(target);

@@ -27,7 +27,9 @@ Size Director::getWinSize() const {
   return view_ ? view_->getDesignResolutionSize() : Size(480, 800);
 }
 
-Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : Size(480, 800); }
+Size Director::getFrameSize() const {
+  return view_ ? view_->getFrameSize() : Size(480, 800);
+}
 
 void Director::replaceScene(Scene* s) {
   if (!s) return;

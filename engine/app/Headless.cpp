@@ -30,8 +30,12 @@ HeadlessView::HeadlessView(const std::string& title, Size frame) : View(title, f
     setRenderer(std::make_unique<NullRenderer>());
 }
 
-void HeadlessView::setRendererFactory(RendererFactory f) { rendererFactory() = std::move(f); }
-void HeadlessView::setScreenshotWriter(ScreenshotFn f) { screenshotWriter() = std::move(f); }
+void HeadlessView::setRendererFactory(RendererFactory f) {
+  rendererFactory() = std::move(f);
+}
+void HeadlessView::setScreenshotWriter(ScreenshotFn f) {
+  screenshotWriter() = std::move(f);
+}
 
 bool HeadlessView::saveScreenshot(const std::string& path) {
   return screenshotWriter() && renderer_ && screenshotWriter()(*renderer_, path);
@@ -43,9 +47,15 @@ void HeadlessView::pollEvents() {
     InputEvent e = pending_.front();
     pending_.pop_front();
     switch (e.kind) {
-      case InputEvent::Down: d->touchBegan(0, e.pos); break;
-      case InputEvent::Move: d->touchMoved(0, e.pos); break;
-      case InputEvent::Up: d->touchEnded(0, e.pos); break;
+      case InputEvent::Down:
+        d->touchBegan(0, e.pos);
+        break;
+      case InputEvent::Move:
+        d->touchMoved(0, e.pos);
+        break;
+      case InputEvent::Up:
+        d->touchEnded(0, e.pos);
+        break;
       case InputEvent::Key:
         d->keyPressed(e.key);
         d->keyReleased(e.key);
@@ -92,9 +102,15 @@ bool Headless::stepUntil(const std::function<bool()>& pred, int limit) {
   return pred();
 }
 
-void Headless::touchDown(Vec2 p, int) { view_->queue({InputEvent::Down, p}); }
-void Headless::touchMove(Vec2 p, int) { view_->queue({InputEvent::Move, p}); }
-void Headless::touchUp(Vec2 p, int) { view_->queue({InputEvent::Up, p}); }
+void Headless::touchDown(Vec2 p, int) {
+  view_->queue({InputEvent::Down, p});
+}
+void Headless::touchMove(Vec2 p, int) {
+  view_->queue({InputEvent::Move, p});
+}
+void Headless::touchUp(Vec2 p, int) {
+  view_->queue({InputEvent::Up, p});
+}
 
 void Headless::tap(Vec2 p) {
   touchDown(p);
@@ -103,13 +119,23 @@ void Headless::tap(Vec2 p) {
   step(1);
 }
 
-void Headless::key(KeyCode k) { view_->queue({InputEvent::Key, {}, k}); }
+void Headless::key(KeyCode k) {
+  view_->queue({InputEvent::Key, {}, k});
+}
 
-void Headless::background() { app_.applicationDidEnterBackground(); }
-void Headless::foreground() { app_.applicationWillEnterForeground(); }
+void Headless::background() {
+  app_.applicationDidEnterBackground();
+}
+void Headless::foreground() {
+  app_.applicationWillEnterForeground();
+}
 
-uint64_t Headless::frame() const { return Director::getInstance()->getTotalFrames(); }
-Scene* Headless::scene() const { return Director::getInstance()->getRunningScene(); }
+uint64_t Headless::frame() const {
+  return Director::getInstance()->getTotalFrames();
+}
+Scene* Headless::scene() const {
+  return Director::getInstance()->getRunningScene();
+}
 
 bool parseScript(const std::string& text, const std::string& file, std::vector<ScriptEvent>& out,
                  std::string& error) {
@@ -134,7 +160,7 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
     if (!(ls >> verb)) return fail("event expected after the frame number");
     ScriptEvent ev{frame, {InputEvent::Down, {}}};
     if (verb == "down" || verb == "move" || verb == "up") {
-      ev.event.kind = verb == "down" ? InputEvent::Down
+      ev.event.kind = verb == "down"   ? InputEvent::Down
                       : verb == "move" ? InputEvent::Move
                                        : InputEvent::Up;
       float x, y;

@@ -40,9 +40,9 @@ class HeadlessView : public View {
 };
 
 struct HeadlessOptions {
-  double startSecond = 0;     // the virtual clock's start (what --seed sets)
-  Size frameSize{480, 800};   // the screen in pixels
-  std::string dataDir;        // writable folder; empty keeps the default
+  double startSecond = 0;    // the virtual clock's start (what --seed sets)
+  Size frameSize{480, 800};  // the screen in pixels
+  std::string dataDir;       // writable folder; empty keeps the default
 };
 
 class Headless {

@@ -27,9 +27,15 @@ View* View::createWithRect(const std::string& title, Rect rect, float zoom) {
   return autoreleased(v);
 }
 
-void View::setFactory(Factory f) { factory() = std::move(f); }
-void View::setGLContextAttrs(GLContextAttrs a) { attrs() = a; }
-GLContextAttrs View::getGLContextAttrs() { return attrs(); }
+void View::setFactory(Factory f) {
+  factory() = std::move(f);
+}
+void View::setGLContextAttrs(GLContextAttrs a) {
+  attrs() = a;
+}
+GLContextAttrs View::getGLContextAttrs() {
+  return attrs();
+}
 
 void View::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
   design_ = {w, h};
@@ -50,7 +56,8 @@ Vec2 View::pixelToDesign(float px, float py) const {
   float s = getScale();
   Size vis = getVisibleSize();
   if (policy_ == ResolutionPolicy::EXACT_FIT)
-    return {px * design_.width / frame_.width, design_.height - py * design_.height / frame_.height};
+    return {px * design_.width / frame_.width,
+            design_.height - py * design_.height / frame_.height};
   return {px / s, vis.height - py / s};
 }
 

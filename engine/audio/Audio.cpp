@@ -12,9 +12,15 @@ std::unique_ptr<AudioBackend>& slot() {
 }
 }  // namespace
 
-AudioBackend& Audio::get() { return *slot(); }
-void Audio::install(std::unique_ptr<AudioBackend> backend) { slot() = std::move(backend); }
-RecordingAudio* Audio::recorder() { return dynamic_cast<RecordingAudio*>(slot().get()); }
+AudioBackend& Audio::get() {
+  return *slot();
+}
+void Audio::install(std::unique_ptr<AudioBackend> backend) {
+  slot() = std::move(backend);
+}
+RecordingAudio* Audio::recorder() {
+  return dynamic_cast<RecordingAudio*>(slot().get());
+}
 
 void RecordingAudio::push(AudioEvent e) {
   e.frame = Director::getInstance()->getTotalFrames();
@@ -40,7 +46,9 @@ void RecordingAudio::setBackgroundMusicVolume(float volume) {
   push(e);
 }
 
-void RecordingAudio::preloadEffect(const std::string& path) { push({AudioEvent::Preload, path}); }
+void RecordingAudio::preloadEffect(const std::string& path) {
+  push({AudioEvent::Preload, path});
+}
 
 unsigned RecordingAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                     float gain) {
@@ -53,7 +61,9 @@ unsigned RecordingAudio::playEffect(const std::string& path, bool loop, float pi
   return nextId_++;
 }
 
-void RecordingAudio::stopAllEffects() { push({AudioEvent::StopEffects, {}}); }
+void RecordingAudio::stopAllEffects() {
+  push({AudioEvent::StopEffects, {}});
+}
 
 std::vector<AudioEvent> RecordingAudio::effects() const {
   std::vector<AudioEvent> out;

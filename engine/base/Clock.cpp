@@ -17,7 +17,11 @@ double RealClock::now() const {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-Clock& clock() { return *slot(); }
-void setClock(std::unique_ptr<Clock> c) { slot() = std::move(c); }
+Clock& clock() {
+  return *slot();
+}
+void setClock(std::unique_ptr<Clock> c) {
+  slot() = std::move(c);
+}
 
 }  // namespace ox

@@ -45,8 +45,14 @@ void setLogFile(const std::string& path) {
   s.file = path.empty() ? nullptr : fopen(path.c_str(), "a");
 }
 
-void setLogToStderr(bool on) { state().toStderr = on; }
-const std::string& logCapture() { return state().capture; }
-void clearLogCapture() { state().capture.clear(); }
+void setLogToStderr(bool on) {
+  state().toStderr = on;
+}
+const std::string& logCapture() {
+  return state().capture;
+}
+void clearLogCapture() {
+  state().capture.clear();
+}
 
 }  // namespace ox

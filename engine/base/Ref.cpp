@@ -9,8 +9,12 @@ namespace {
 long g_live = 0;
 }
 
-Ref::Ref() { ++g_live; }
-Ref::~Ref() { --g_live; }
+Ref::Ref() {
+  ++g_live;
+}
+Ref::~Ref() {
+  --g_live;
+}
 
 void Ref::release() {
   assert(refCount_ > 0);
@@ -22,7 +26,9 @@ Ref* Ref::autorelease() {
   return this;
 }
 
-long Ref::liveObjects() { return g_live; }
+long Ref::liveObjects() {
+  return g_live;
+}
 
 AutoreleasePool& AutoreleasePool::instance() {
   static AutoreleasePool pool;

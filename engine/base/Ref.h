@@ -1,4 +1,5 @@
-// Reference counting: every engine object is counted; release of removed objects waits for frame end.
+// Reference counting: every engine object is counted; release of removed objects waits for frame
+// end.
 #pragma once
 
 #include <cassert>
@@ -50,10 +51,16 @@ template <class T>
 class RefPtr {
  public:
   RefPtr() = default;
-  RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
-  RefPtr(const RefPtr& o) : p_(o.p_) { if (p_) p_->retain(); }
+  RefPtr(T* p) : p_(p) {
+    if (p_) p_->retain();
+  }  // NOLINT: implicit by design
+  RefPtr(const RefPtr& o) : p_(o.p_) {
+    if (p_) p_->retain();
+  }
   RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  ~RefPtr() { if (p_) p_->release(); }
+  ~RefPtr() {
+    if (p_) p_->release();
+  }
   RefPtr& operator=(RefPtr o) noexcept {
     std::swap(p_, o.p_);
     return *this;

@@ -13,12 +13,13 @@ void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerFunc f
   unscheduleUpdate(target);
   Update u{target, priority, std::move(fn), seq_++, frame_};
   // Keep the list sorted by (priority, seq); insertion after every equal priority keeps arrival.
-  auto it = std::upper_bound(updates_.begin(), updates_.end(), u, [](const Update& a, const Update& b) {
-    return a.priority < b.priority;
-  });
+  auto it =
+      std::upper_bound(updates_.begin(), updates_.end(), u,
+                       [](const Update& a, const Update& b) { return a.priority < b.priority; });
   if (depth_ > 0) {
     // Inserting while update() walks the list would shift indices: append, sort after the walk.
     updates_.push_back(std::move(u));
+    unsorted_ = true;
   } else {
     updates_.insert(it, std::move(u));
   }
@@ -27,7 +28,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerFunc f
 
 void Scheduler::unscheduleUpdate(const void* target) {
   for (auto& u : updates_)
-    if (u.target == target) u.dead = true;
+    if (u.target == target && !u.dead) u.dead = dead_ = true;
   if (depth_ == 0) compact();
 }
 
@@ -39,23 +40,24 @@ void Scheduler::schedule(SchedulerFunc fn, const void* target, const std::string
       return;
     }
   }
-  Timer t{target, key, std::move(fn), std::max(0.0, double(interval)), double(delay), 0, repeat, 0,
-          delay > 0, frame_};
+  Timer t{target,        key,   std::move(fn), std::max(0.0, double(interval)),
+          double(delay), 0,     repeat,        0,
+          delay > 0,     frame_};
   timers_.push_back(std::move(t));
   if (paused) pauseTarget(target);
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
   for (auto& t : timers_)
-    if (t.target == target && t.key == key) t.dead = true;
+    if (t.target == target && t.key == key && !t.dead) t.dead = dead_ = true;
   if (depth_ == 0) compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
   for (auto& t : timers_)
-    if (t.target == target) t.dead = true;
+    if (t.target == target && !t.dead) t.dead = dead_ = true;
   for (auto& u : updates_)
-    if (u.target == target) u.dead = true;
+    if (u.target == target && !u.dead) u.dead = dead_ = true;
   paused_.erase(target);
   if (depth_ == 0) compact();
 }
@@ -63,26 +65,39 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 void Scheduler::unscheduleAll() {
   for (auto& t : timers_) t.dead = true;
   for (auto& u : updates_) u.dead = true;
+  dead_ = true;
   paused_.clear();
   if (depth_ == 0) compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-  return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
-    return !t.dead && t.target == target && t.key == key;
-  });
+  return std::any_of(timers_.begin(), timers_.end(),
+                     [&](const Timer& t) { return !t.dead && t.target == target && t.key == key; });
 }
 
-void Scheduler::pauseTarget(const void* target) { paused_.insert(target); }
-void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+void Scheduler::pauseTarget(const void* target) {
+  paused_.insert(target);
+}
+void Scheduler::resumeTarget(const void* target) {
+  paused_.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+  return paused_.count(target) != 0;
+}
 
 void Scheduler::compact() {
-  std::erase_if(updates_, [](const Update& u) { return u.dead; });
-  std::erase_if(timers_, [](const Timer& t) { return t.dead; });
-  std::stable_sort(updates_.begin(), updates_.end(), [](const Update& a, const Update& b) {
-    return a.priority != b.priority ? a.priority < b.priority : a.seq < b.seq;
-  });
+  // Only when something changed: a scene being torn down unschedules every node in turn.
+  if (dead_) {
+    std::erase_if(updates_, [](const Update& u) { return u.dead; });
+    std::erase_if(timers_, [](const Timer& t) { return t.dead; });
+    dead_ = false;
+  }
+  if (unsorted_) {
+    std::stable_sort(updates_.begin(), updates_.end(), [](const Update& a, const Update& b) {
+      return a.priority != b.priority ? a.priority < b.priority : a.seq < b.seq;
+    });
+    unsorted_ = false;
+  }
 }
 
 void Scheduler::update(float dtf) {
@@ -111,7 +126,7 @@ void Scheduler::update(float dtf) {
       if (timers_[i].dead) return false;
       ++timers_[i].executed;
       if (timers_[i].repeat != kRepeatForever && timers_[i].executed > timers_[i].repeat) {
-        timers_[i].dead = true;
+        timers_[i].dead = dead_ = true;
         return false;
       }
       return alive();

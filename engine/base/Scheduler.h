@@ -79,7 +79,9 @@ class Scheduler {
   std::unordered_set<const void*> paused_;
   uint64_t seq_ = 0;
   uint64_t frame_ = 0;
-  int depth_ = 0;  // > 0 while update() runs
+  int depth_ = 0;          // > 0 while update() runs
+  bool dead_ = false;      // some entry waits to be erased
+  bool unsorted_ = false;  // updates were appended during a walk
 };
 
 }  // namespace ox

@@ -44,7 +44,9 @@ Settings::Settings(const std::string& path) : path_(path) {
   }
 }
 
-Settings::~Settings() { close(); }
+Settings::~Settings() {
+  close();
+}
 
 bool Settings::open() {
   std::filesystem::path parent = std::filesystem::path(path_).parent_path();
@@ -66,10 +68,11 @@ bool Settings::open() {
     moveAside("is corrupt");
     return open();
   }
-  ok = sqlite3_exec(db_,
-                    "PRAGMA synchronous=FULL;"
-                    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-                    nullptr, nullptr, nullptr) == SQLITE_OK &&
+  ok = sqlite3_exec(
+           db_,
+           "PRAGMA synchronous=FULL;"
+           "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+           nullptr, nullptr, nullptr) == SQLITE_OK &&
        sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &get_, nullptr) ==
            SQLITE_OK &&
        sqlite3_prepare_v2(db_,
@@ -129,14 +132,18 @@ int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
   return lookup(key, v) ? static_cast<int>(v) : defaultValue;
 }
 
-void Settings::setIntegerForKey(const std::string& key, int value) { store(key, value); }
+void Settings::setIntegerForKey(const std::string& key, int value) {
+  store(key, value);
+}
 
 bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
   long long v;
   return lookup(key, v) ? v != 0 : defaultValue;
 }
 
-void Settings::setBoolForKey(const std::string& key, bool value) { store(key, value ? 1 : 0); }
+void Settings::setBoolForKey(const std::string& key, bool value) {
+  store(key, value ? 1 : 0);
+}
 
 bool Settings::hasKey(const std::string& key) {
   long long v;

@@ -1,4 +1,5 @@
-// The key-value settings store: integers and booleans with defaults, kept in SQLite in the data folder.
+// The key-value settings store: integers and booleans with defaults, kept in SQLite in the data
+// folder.
 #pragma once
 
 #include <string>

@@ -18,7 +18,9 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
   return autoreleased(new EventListenerKeyboard());
 }
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+  removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
   if (!l || !node || l->registered_) return;
@@ -64,7 +66,9 @@ void EventDispatcher::removeAllEventListeners() {
   listeners_.clear();
 }
 
-size_t EventDispatcher::listenerCount() const { return listeners_.size(); }
+size_t EventDispatcher::listenerCount() const {
+  return listeners_.size();
+}
 
 bool EventDispatcher::active(const EventListener* l) const {
   if (!l->registered_ || !l->enabled_) return false;
@@ -118,7 +122,8 @@ std::vector<RefPtr<L>> EventDispatcher::ordered() const {
 
 void EventDispatcher::dispatchTouch(int phase, int id, Vec2 location) {
   RefPtr<Touch> touch;
-  auto found = std::find_if(touches_.begin(), touches_.end(), [id](auto& p) { return p.first == id; });
+  auto found =
+      std::find_if(touches_.begin(), touches_.end(), [id](auto& p) { return p.first == id; });
   if (phase == 0) {
     if (found != touches_.end()) touches_.erase(found);
     touch = RefPtr<Touch>(autoreleased(new Touch(id, location)));
@@ -159,10 +164,18 @@ void EventDispatcher::dispatchTouch(int phase, int id, Vec2 location) {
   }
 }
 
-void EventDispatcher::touchBegan(int id, Vec2 p) { dispatchTouch(0, id, p); }
-void EventDispatcher::touchMoved(int id, Vec2 p) { dispatchTouch(1, id, p); }
-void EventDispatcher::touchEnded(int id, Vec2 p) { dispatchTouch(2, id, p); }
-void EventDispatcher::touchCancelled(int id, Vec2 p) { dispatchTouch(3, id, p); }
+void EventDispatcher::touchBegan(int id, Vec2 p) {
+  dispatchTouch(0, id, p);
+}
+void EventDispatcher::touchMoved(int id, Vec2 p) {
+  dispatchTouch(1, id, p);
+}
+void EventDispatcher::touchEnded(int id, Vec2 p) {
+  dispatchTouch(2, id, p);
+}
+void EventDispatcher::touchCancelled(int id, Vec2 p) {
+  dispatchTouch(3, id, p);
+}
 
 void EventDispatcher::keyPressed(KeyCode key) {
   Event ev;

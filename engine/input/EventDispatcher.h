@@ -41,7 +41,7 @@ class EventListener : public Ref {
   friend class EventDispatcher;
   bool enabled_ = true;
   bool registered_ = false;
-  Node* node_ = nullptr;     // null for a fixed-priority listener
+  Node* node_ = nullptr;  // null for a fixed-priority listener
   int fixedPriority_ = 0;
   unsigned seq_ = 0;
 };

@@ -8,7 +8,8 @@ namespace ox {
 
 class Touch : public Ref {
  public:
-  Touch(int id, Vec2 location) : id_(id), start_(location), previous_(location), location_(location) {}
+  Touch(int id, Vec2 location)
+      : id_(id), start_(location), previous_(location), location_(location) {}
   int getId() const { return id_; }
   Vec2 getLocation() const { return location_; }
   Vec2 getPreviousLocation() const { return previous_; }

@@ -92,7 +92,9 @@ void Node::setCascadeColorEnabled(bool on) {
 
 // --- children
 
-void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child ? child->z_ : 0);
+}
 
 void Node::addChild(Node* child, int z) {
   if (!child) return;
@@ -230,8 +232,12 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* a) { Director::getInstance()->getActionManager()->removeAction(a); }
+void Node::stopAllActions() {
+  Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* a) {
+  Director::getInstance()->getActionManager()->removeAction(a);
+}
 void Node::stopActionByTag(int tag) {
   Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
 }
@@ -250,7 +256,9 @@ void Node::scheduleUpdate(int priority) {
       this, priority, [this](float dt) { update(dt); }, !running_);
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(SchedulerFunc fn, float interval, const std::string& key) {
   Director::getInstance()->getScheduler()->schedule(std::move(fn), this, key, interval, !running_);
@@ -259,12 +267,12 @@ void Node::schedule(SchedulerFunc fn, float interval, const std::string& key) {
 void Node::schedule(SchedulerFunc fn, float interval, unsigned repeat, float delay,
                     const std::string& key) {
   Director::getInstance()->getScheduler()->schedule(std::move(fn), this, key, interval, repeat,
-                                                     delay, !running_);
+                                                    delay, !running_);
 }
 
 void Node::scheduleOnce(SchedulerFunc fn, float delay, const std::string& key) {
   Director::getInstance()->getScheduler()->schedule(std::move(fn), this, key, 0, 0, delay,
-                                                     !running_);
+                                                    !running_);
 }
 
 void Node::unschedule(const std::string& key) {

@@ -1,4 +1,5 @@
-// The scene-graph node: transform, z-order, tags and names, opacity and colour, children, life cycle.
+// The scene-graph node: transform, z-order, tags and names, opacity and colour, children, life
+// cycle.
 //
 // Sections: creation; transform; ordering and lookup; colour and opacity; children; life cycle;
 // actions and timers; coordinates; drawing.
@@ -27,31 +28,61 @@ class Node : public Ref {
   ~Node() override;
 
   // --- transform
-  void setPosition(Vec2 p) { position_ = p; dirty_ = true; }
+  void setPosition(Vec2 p) {
+    position_ = p;
+    dirty_ = true;
+  }
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
   void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
   void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
   Vec2 getPosition() const { return position_; }
   float getPositionX() const { return position_.x; }
   float getPositionY() const { return position_.y; }
-  void setAnchorPoint(Vec2 a) { anchor_ = a; dirty_ = true; }
+  void setAnchorPoint(Vec2 a) {
+    anchor_ = a;
+    dirty_ = true;
+  }
   Vec2 getAnchorPoint() const { return anchor_; }
-  Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+  Vec2 getAnchorPointInPoints() const {
+    return {anchor_.x * size_.width, anchor_.y * size_.height};
+  }
   // When true the anchor does not move the node: its position is its lower-left corner (layers and
   // scenes). Scale and rotation still turn around the anchor.
-  void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; dirty_ = true; }
+  void setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    dirty_ = true;
+  }
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-  virtual void setContentSize(Size s) { size_ = s; dirty_ = true; }
+  virtual void setContentSize(Size s) {
+    size_ = s;
+    dirty_ = true;
+  }
   Size getContentSize() const { return size_; }
-  void setScale(float s) { scaleX_ = scaleY_ = s; dirty_ = true; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty_ = true; }
-  void setScaleX(float s) { scaleX_ = s; dirty_ = true; }
-  void setScaleY(float s) { scaleY_ = s; dirty_ = true; }
+  void setScale(float s) {
+    scaleX_ = scaleY_ = s;
+    dirty_ = true;
+  }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    dirty_ = true;
+  }
+  void setScaleX(float s) {
+    scaleX_ = s;
+    dirty_ = true;
+  }
+  void setScaleY(float s) {
+    scaleY_ = s;
+    dirty_ = true;
+  }
   float getScale() const { return scaleX_; }
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
   // Degrees, clockwise as drawn.
-  void setRotation(float degrees) { rotation_ = degrees; dirty_ = true; }
+  void setRotation(float degrees) {
+    rotation_ = degrees;
+    dirty_ = true;
+  }
   float getRotation() const { return rotation_; }
 
   // --- ordering and lookup

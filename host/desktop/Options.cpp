@@ -25,7 +25,8 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   cli.set_version_flag("--version", std::string("orchardale ") + ORCH_VERSION);
   std::string size;
   cli.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
-  cli.add_option("--frames", o.frames, "Frames to run (1/60 s each), then exit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", o.frames, "Frames to run (1/60 s each), then exit")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--seed", o.seed, "Start second of the virtual clock (same seed, same boards)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--size", size, "Screen size in pixels, WxH (default 480x800)");
@@ -44,7 +45,8 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   if (!size.empty()) {
     if (!parsePair(size, 'x', o.width, o.height) || o.width < 16 || o.height < 16 ||
         o.width > 16384 || o.height > 16384) {
-      std::fprintf(stderr, "--size: expected WxH in pixels, e.g. 768x1024, got '%s'\n", size.c_str());
+      std::fprintf(stderr, "--size: expected WxH in pixels, e.g. 768x1024, got '%s'\n",
+                   size.c_str());
       return 2;
     }
   }

@@ -5,13 +5,13 @@
 
 struct DesktopOptions {
   bool headless = false;
-  long frames = -1;           // frames to run headless (required there)
-  long seed = -1;             // start second of the virtual clock; -1: real time
+  long frames = -1;  // frames to run headless (required there)
+  long seed = -1;    // start second of the virtual clock; -1: real time
   int width = 480, height = 800;
   std::string dataDir;
   std::string script;
   std::string screenshot;
-  std::string level;          // "C-L"
+  std::string level;  // "C-L"
   std::string levelsDir;
   std::string assetsDir;
   bool fullscreen = false;

@@ -1,4 +1,6 @@
 // Orchardale for the Linux desktop.
 #include "host/desktop/DesktopMain.h"
 
-int main(int argc, char** argv) { return runDesktop(argc, argv); }
+int main(int argc, char** argv) {
+  return runDesktop(argc, argv);
+}

@@ -30,7 +30,8 @@ TEST_F(EngineTest, ChainedMovesKeepExactTimeAndEndExactly) {
   int ends = 0;
   // Two 0.15 s legs and a 0.08 s leg: 0.38 s, 23 frames (22.8 rounded up).
   n->runAction(Sequence::create(MoveTo::create(0.15f, {100, 0}), MoveBy::create(0.15f, {0, 50}),
-                                MoveBy::create(0.08f, {-20, 0}), CallFunc::create([&] { ++ends; })));
+                                MoveBy::create(0.08f, {-20, 0}),
+                                CallFunc::create([&] { ++ends; })));
   harness->step(22);
   EXPECT_EQ(ends, 0);
   harness->step(1);
@@ -115,8 +116,8 @@ TEST_F(EngineTest, NodeRemovedInItsOwnCallbackIsFreedAtFrameEnd) {
   n->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
                                   n->removeFromParent();
                                   // Still usable until the frame ends.
-                                  aliveAfterRemoval = n->getParent() == nullptr &&
-                                                      n->referenceCount() >= 1;
+                                  aliveAfterRemoval =
+                                      n->getParent() == nullptr && n->referenceCount() >= 1;
                                   n->setPosition(5, 5);
                                 }),
                                 CallFunc::create([] { FAIL() << "ran after removal"; })));

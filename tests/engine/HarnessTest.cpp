@@ -33,9 +33,10 @@ TEST(Harness, VisibleSizeFollowsTheScreenAtFixedWidth) {
 TEST(Harness, ScriptLinesAndTheirErrors) {
   std::vector<ScriptEvent> ev;
   std::string err;
-  ASSERT_TRUE(parseScript("# a tap\n\n10 down 240 400\n11 move 260.5 400\n12 up 260 400 # end\n"
-                          "20 key 6\r\n",
-                          "tap.txt", ev, err))
+  ASSERT_TRUE(
+      parseScript("# a tap\n\n10 down 240 400\n11 move 260.5 400\n12 up 260 400 # end\n"
+                  "20 key 6\r\n",
+                  "tap.txt", ev, err))
       << err;
   ASSERT_EQ(ev.size(), 4u);
   EXPECT_EQ(ev[1].frame, 11);

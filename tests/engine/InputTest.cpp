@@ -39,9 +39,9 @@ TEST_F(EngineTest, FrontMostAskedFirstAndSwallowingStopsTheRest) {
   harness->touchMove({20, 10});
   harness->touchUp({20, 10});
   harness->step(1);
-  EXPECT_EQ(r.log, (std::vector<std::string>{"front:began", "middle:began", "back:began",
-                                             "middle:moved", "back:moved", "middle:ended",
-                                             "back:ended"}));
+  EXPECT_EQ(r.log,
+            (std::vector<std::string>{"front:began", "middle:began", "back:began", "middle:moved",
+                                      "back:moved", "middle:ended", "back:ended"}));
 
   r.log.clear();
   Node* dialog = Node::create();

@@ -82,9 +82,18 @@ TEST_F(EngineTest, OpacityAndColourCascadeWhenAsked) {
 TEST_F(EngineTest, EnterAndExitFollowTheRunningScene) {
   struct Probe : Node {
     int enters = 0, finishes = 0, exits = 0;
-    void onEnter() override { Node::onEnter(); ++enters; }
-    void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); ++finishes; }
-    void onExit() override { Node::onExit(); ++exits; }
+    void onEnter() override {
+      Node::onEnter();
+      ++enters;
+    }
+    void onEnterTransitionDidFinish() override {
+      Node::onEnterTransitionDidFinish();
+      ++finishes;
+    }
+    void onExit() override {
+      Node::onExit();
+      ++exits;
+    }
   };
   auto* p = new Probe();
   p->autorelease();
