@@ -51,8 +51,8 @@ void GameScene::makeAllFall() {
     if (!canFallFrom(p)) continue;
     if (cell->isDoorIn) {
       Fall::One_tranFall(p);
-    } else if (!Fall::One_StrFall(p)) {
-      Fall::One_diagFall(p);
+    } else if (!Fall::strFallFrom(p, cell)) {
+      Fall::diagFallFrom(p, cell);
     }
   }
   Fall::topFall();
@@ -61,28 +61,34 @@ void GameScene::makeAllFall() {
 // --- one piece
 
 bool Fall::One_StrFall(Candy* piece) {
-  if (!piece) return false;
-  Cube* target = Cube::getDownEndCube_plus(piece->getCube());
+  return piece && strFallFrom(piece, piece->getCube());
+}
+
+bool Fall::strFallFrom(Candy* piece, Cube* cell) {
+  Cube* target = Cube::getDownEndCube_plus(cell);
   if (!target) return false;
   piece->moveByForStraight(target);
   return true;
 }
 
+// The target is looked at first: most pieces have none, and the corner test is the dearer one.
 bool Fall::canSlideLeft(const Cube* cell) {
-  if (!cell || !isOkForLeftDown(cell)) return false;
+  if (!cell) return false;
   Cube* t = GameScene::getCube(cell->column - 1, cell->row - 1);
-  return t && t->isAvailable() && !isForStraightFall(t);
+  return t && t->isAvailable() && isOkForLeftDown(cell) && !isForStraightFall(t);
 }
 
 bool Fall::canSlideRight(const Cube* cell) {
-  if (!cell || !isOkForRightDown(cell)) return false;
+  if (!cell) return false;
   Cube* t = GameScene::getCube(cell->column + 1, cell->row - 1);
-  return t && t->isAvailable() && !isForStraightFall(t);
+  return t && t->isAvailable() && isOkForRightDown(cell) && !isForStraightFall(t);
 }
 
 bool Fall::One_diagFall(Candy* piece) {
-  if (!piece) return false;
-  Cube* cell = piece->getCube();
+  return piece && diagFallFrom(piece, piece->getCube());
+}
+
+bool Fall::diagFallFrom(Candy* piece, Cube* cell) {
   if (!cell) return false;
   // Pieces slide toward the middle of the board.
   const bool leftFirst = cell->column >= 4;
@@ -163,11 +169,11 @@ bool Candy::isDialogFallPossible() {
 }
 
 bool Fall::Fall_DiagnalPossible() {
-  for (Candy* p : GameScene::list_Candy) {
+  for (Cube* cell : GameScene::list_Cube) {
+    if (!Cube::isExist(cell) || cell->hasBarrier()) continue;
+    Candy* p = cell->getCandy();
     if (!p || p->moveState == 1 || p->isBombing || p->isLocked) continue;
-    Cube* cell = p->getCube();
-    if (!Cube::isExist(cell) || cell->hasBarrier() || cell->getCandy() != p) continue;
-    if (p->isDialogFallPossible()) return true;
+    if (canSlideLeft(cell) || canSlideRight(cell)) return true;
   }
   return false;
 }

@@ -23,6 +23,9 @@ class Fall {
   static bool One_StrFall(Candy* piece);
   static bool One_diagFall(Candy* piece);
   static bool One_tranFall(Candy* piece);
+  // The same for a piece known to stand on cell.
+  static bool strFallFrom(Candy* piece, Cube* cell);
+  static bool diagFallFrom(Candy* piece, Cube* cell);
 
   // Only a straight fall from above may fill this cell.
   static bool isForStraightFall(const Cube* cell);

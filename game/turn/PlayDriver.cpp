@@ -8,6 +8,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Headless.h"
+#include "engine/render/Renderer.h"
 #include "engine/base/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
@@ -59,6 +60,7 @@ PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>())
   headless_ = std::make_unique<ox::Headless>(*app_, ho);
   AppDelegate::launchChapter = 0;
   AppDelegate::launchLevel = 0;
+  if (!o.draw && headless_->view()) headless_->view()->setRenderer(nullptr);
   if (!o.assetsDir.empty())
     for (const char* sheet : kSheets)
       if (files.isFileExist(sheet)) ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);

@@ -22,6 +22,7 @@ class PlayDriver {
     std::string assetsDir;  // folder of the sprite sheets; empty plays without images
     long seed = 0;          // the virtual clock's first second and the generator's seed
     const BoardLayout* board = nullptr;  // replaces the first fill
+    bool draw = false;  // draw every frame (screenshots); play alone needs no drawing
   };
   // What one swap did.
   struct Turn {

@@ -18,7 +18,8 @@
 
 namespace turntest {
 
-// The fixture levels of the turn tests. Chapter 2: 1 open (five colours, every column spawns),
+// The fixture levels of the turn tests (1, 5 and 6 ask for 99 creams they do not have, so they
+// are never won). Chapter 2: 1 open (five colours, every column spawns),
 // 2 still (nothing spawns), 3 walls (a wall right of cell 40 and one under cell 31, nothing
 // spawns), 4 slides (hidden 28, 30, 31, 34, 35, 38, 42, nothing spawns), 5 portal (22 into 58
 // past the hidden cells 31, 40, 49, with 48 and 50 hidden too), 6 walls, hidden corners and four

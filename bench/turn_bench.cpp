@@ -1,0 +1,64 @@
+// Turn benchmark: headless play of 30 accepted swaps on a full five-colour board, through the real
+// touch handlers, each turn run until it settles. Reports resolved moves per second and how many
+// times faster than real time the game runs.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "game/board/Candy.h"
+#include "game/board/Cube.h"
+#include "game/board/GameScene.h"
+#include "game/turn/PlayDriver.h"
+
+namespace {
+
+constexpr int kSwaps = 30;
+
+// The moves the board offers now, as (piece's cell, the cell it moves into).
+std::vector<std::pair<int, int>> offers() {
+  std::vector<std::pair<int, int>> out;
+  for (Cube* cell : GameScene::list_Cube)
+    if (Candy* partner = cell ? cell->hasMatch() : nullptr)
+      if (Cube* pc = partner->getCube()) out.push_back({pc->getCubeIndex(), cell->getCubeIndex()});
+  return out;
+}
+
+void BM_ThirtyAcceptedSwaps(benchmark::State& state) {
+  ox::setLogToStderr(false);
+  long seed = 1;
+  int64_t moves = 0, frames = 0;
+  std::unique_ptr<PlayDriver> game;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.reset();  // the last game goes outside the timing
+    PlayDriver::Options o;
+    o.chapter = 2;
+    o.level = 1;  // nine by nine, five colours, every column spawns, never won
+    o.levelsDir = std::string(ORCH_FIXTURE_DIR) + "/levels/turn";
+    o.seed = seed++;
+    game = std::make_unique<PlayDriver>(o);
+    game->runUntilSettled();
+    state.ResumeTiming();
+    uint32_t pick = uint32_t(seed) * 2654435761u;
+    for (int accepted = 0; accepted < kSwaps && !game->levelEnded();) {
+      auto list = offers();
+      if (list.empty()) break;
+      pick = pick * 1664525u + 1013904223u;
+      auto [a, b] = list[(pick >> 8) % list.size()];
+      PlayDriver::Turn t = game->swap(a, b);
+      frames += t.frames;
+      if (t.accepted) ++accepted, ++moves;
+    }
+  }
+  game.reset();
+  state.counters["moves_per_s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
+  state.counters["game_s_per_s"] =
+      benchmark::Counter(double(frames) / 60.0, benchmark::Counter::kIsRate);
+  state.counters["frames_per_move"] = moves ? double(frames) / double(moves) : 0;
+}
+BENCHMARK(BM_ThirtyAcceptedSwaps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
