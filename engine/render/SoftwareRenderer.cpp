@@ -1,29 +1,72 @@
-// Triangle rasterization: spans solved per row from the edge functions (top-left fill rule, so
-// quads sharing an edge never blend twice), affine texture coordinates, nearest or bilinear
-// sampling, per-vertex colour, normal and additive blending.
+// Triangle and quad rasterization: spans solved per row from the edge functions (top-left fill
+// rule, so primitives sharing an edge never blend twice), affine texture coordinates, nearest or
+// bilinear sampling, per-vertex colour, normal and additive blending.
 #include "engine/render/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "engine/media/Texture.h"
+#include "engine/render/RasterSpans.h"
 
 namespace ox {
 
 namespace {
 
-inline uint32_t mul255(uint32_t a, uint32_t b) {
-  uint32_t v = a * b + 128;
-  return (v + (v >> 8)) >> 8;
+// Texture coordinates in texels with 32 fractional bits: exact steps along a row.
+constexpr double kFixedOne = 4294967296.0;
+// Bounds that keep a row's coordinates inside 64 bits, far outside any texture.
+constexpr double kCoordLimit = 1e8, kStepLimit = 1e6;
+
+int64_t toFixed(float f, double limit) {
+  double d = std::clamp(double(f), -limit, limit) * kFixedOne;
+  int64_t i = int64_t(d);  // floor without a library call
+  return double(i) > d ? i - 1 : i;
 }
 
-// Two texels mixed, two channels per multiply (weight 0..256 of b).
-inline uint32_t lerpTexel(uint32_t a, uint32_t b, uint32_t w) {
-  uint32_t iw = 256 - w;
-  uint32_t rb = (((a & 0xFF00FFu) * iw + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-  uint32_t ga = ((((a >> 8) & 0xFF00FFu) * iw + ((b >> 8) & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-  return rb | (ga << 8);
+// Floor and ceiling of frame coordinates, kept to ±2^23 (far outside any frame) so that the
+// conversions stay defined and exact.
+constexpr float kFrameLimit = 8388608.0f;
+
+inline int floorInt(float f) {
+  f = std::clamp(f, -kFrameLimit, kFrameLimit);
+  int i = int(f);
+  return float(i) > f ? i - 1 : i;
+}
+
+inline int ceilInt(float f) {
+  f = std::clamp(f, -kFrameLimit, kFrameLimit);
+  int i = int(f);
+  return float(i) < f ? i + 1 : i;
+}
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+  return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.uv.x == b.uv.x && a.uv.y == b.uv.y &&
+         a.color == b.color;
+}
+
+// Two triangles sharing an edge (t[0..2] and t[3..5]): the quad's corners in order round it,
+// starting with the first triangle's vertex off the shared edge.
+bool quadCorners(const Vertex* t, const Vertex* corners[4]) {
+  int match[3], shared = 0;
+  for (int j = 0; j < 3; ++j) {
+    match[j] = -1;
+    for (int i = 0; i < 3 && match[j] < 0; ++i)
+      if (sameVertex(t[3 + j], t[i])) match[j] = i;
+    shared += match[j] >= 0;
+  }
+  if (shared != 2) return false;
+  int own = match[0] < 0 ? 0 : match[1] < 0 ? 1 : 2;
+  int m1 = match[(own + 1) % 3], m2 = match[(own + 2) % 3];
+  if (m1 == m2) return false;
+  int off = 3 - m1 - m2;
+  corners[0] = &t[off];
+  corners[1] = &t[(off + 1) % 3];
+  corners[2] = &t[3 + own];
+  corners[3] = &t[(off + 2) % 3];
+  return true;
 }
 
 }  // namespace
@@ -82,90 +125,213 @@ void SoftwareRenderer::drawTriangles(Texture* texture, BlendMode blend, const Ve
   lastTex_ = texture;
   lastBlend_ = blend;
   currentTriangles_ += count / 3;
-  for (size_t i = 0; i + 2 < count; i += 3) rasterize(v[i], v[i + 1], v[i + 2], texture, blend);
+  for (size_t i = 0; i + 2 < count;) {
+    if (i + 5 < count && rasterizeQuad(v + i, texture, blend)) {
+      i += 6;
+      continue;
+    }
+    rasterizeTriangle(v + i, texture, blend);
+    i += 3;
+  }
 }
 
-void SoftwareRenderer::rasterize(const Vertex& va, const Vertex& vb, const Vertex& vc,
-                                 const Texture* tex, BlendMode blend) {
+SoftwareRenderer::Screen SoftwareRenderer::project(Vec2 p) const {
   const Affine& m = view_;
-  auto project = [&m](Vec2 p) {
-    return Screen{m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
-  };
-  Screen p[3] = {project(va.pos), project(vb.pos), project(vc.pos)};
-  const Vertex* v[3] = {&va, &vb, &vc};
-  float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+  return Screen{m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
+}
+
+float SoftwareRenderer::triangleArea(const Screen* p) {
+  return (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+}
+
+void SoftwareRenderer::rasterizeTriangle(const Vertex* t, const Texture* tex, BlendMode blend) {
+  Primitive prim;
+  for (int i = 0; i < 3; ++i) {
+    prim.corner[i] = project(t[i].pos);
+    prim.vertex[i] = &t[i];
+  }
+  float area = triangleArea(prim.corner);
   if (!(std::abs(area) > 1e-8f)) return;
   if (area < 0) {  // one winding for the edge functions
-    std::swap(p[1], p[2]);
-    std::swap(v[1], v[2]);
-    area = -area;
+    std::swap(prim.corner[1], prim.corner[2]);
+    std::swap(prim.vertex[1], prim.vertex[2]);
   }
-  float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-  float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-  int y0 = std::max(0, int(std::ceil(minY - 0.5f))),
-      y1 = std::min(height_ - 1, int(std::floor(maxY - 0.5f)));
-  int xLo = std::max(0, int(std::ceil(minX - 0.5f))),
-      xHi = std::min(width_ - 1, int(std::floor(maxX - 0.5f)));
+  prim.corners = 3;
+  fill(prim, tex, blend);
+}
+
+bool SoftwareRenderer::rasterizeQuad(const Vertex* t, const Texture* tex, BlendMode blend) {
+  const Vertex* q[4];
+  if (!quadCorners(t, q)) return false;
+  if (!(q[0]->color == q[1]->color && q[0]->color == q[2]->color && q[0]->color == q[3]->color))
+    return false;
+  Primitive prim;
+  // The attributes come from the first triangle, set up as it would be alone.
+  for (int i = 0; i < 3; ++i) {
+    prim.corner[i] = project(t[i].pos);
+    prim.vertex[i] = &t[i];
+  }
+  float area = triangleArea(prim.corner);
+  if (!(area > 1e-8f || area < -1e-8f)) return false;
+  if (area < 0) {
+    std::swap(prim.corner[1], prim.corner[2]);
+    std::swap(prim.vertex[1], prim.vertex[2]);
+  }
+  Screen c[4];
+  for (int i = 0; i < 4; ++i) c[i] = project(q[i]->pos);
+  float twice = 0;
+  for (int i = 0; i < 4; ++i) twice += c[i].x * c[(i + 1) % 4].y - c[(i + 1) % 4].x * c[i].y;
+  if (twice < 0) std::swap(c[1], c[3]);  // the same winding as the triangles'
+  for (int i = 0; i < 4; ++i) {          // strictly convex, or drawn as its two triangles
+    const Screen &a = c[i], &b = c[(i + 1) % 4], &d = c[(i + 2) % 4];
+    if (!((b.x - a.x) * (d.y - b.y) - (d.x - b.x) * (b.y - a.y) > 1e-6f)) return false;
+  }
+  // The fourth corner's texture coordinates must lie on the first triangle's plane, and both
+  // triangles must span the same texture rectangle (where smoothing may read).
+  if (tex) {
+    auto box = [](const Vertex* a, const Vertex* b, const Vertex* c) {
+      return std::array<float, 4>{
+          std::min({a->uv.x, b->uv.x, c->uv.x}), std::max({a->uv.x, b->uv.x, c->uv.x}),
+          std::min({a->uv.y, b->uv.y, c->uv.y}), std::max({a->uv.y, b->uv.y, c->uv.y})};
+    };
+    if (box(q[0], q[1], q[3]) != box(q[1], q[2], q[3])) return false;
+    Screen s4 = project(q[2]->pos);
+    auto predicts = [&](float a0, float a1, float a2, float a3) {
+      float dx, dy, base;
+      plane(prim, a0, a1, a2, dx, dy, base);
+      float got = base + dx * s4.x + dy * s4.y;
+      return std::abs(got - a3) <= 1e-3f + 1e-5f * std::abs(a3);
+    };
+    float tw = float(tex->width()), th = float(tex->height());
+    const Vertex* const* v = prim.vertex;
+    if (!predicts(v[0]->uv.x * tw, v[1]->uv.x * tw, v[2]->uv.x * tw, q[2]->uv.x * tw) ||
+        !predicts(v[0]->uv.y * th, v[1]->uv.y * th, v[2]->uv.y * th, q[2]->uv.y * th))
+      return false;
+  }
+  for (int i = 0; i < 4; ++i) prim.edgeCorner[i] = c[i];
+  prim.corners = 4;
+  fill(prim, tex, blend);
+  return true;
+}
+
+bool SoftwareRenderer::isOpaque(const Texture& tex) {
+  auto found = opaque_.find(tex.serial());
+  if (found != opaque_.end()) return found->second;
+  const std::vector<uint8_t>& px = tex.pixels();
+  bool opaque = true;
+  for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+  if (opaque_.size() >= 4096) opaque_.clear();  // textures come and go; keep the map small
+  return opaque_[tex.serial()] = opaque;
+}
+
+// Attribute planes: value(x, y) = base + dx * x + dy * y (x, y at pixel centres).
+void SoftwareRenderer::plane(const Primitive& prim, float a0, float a1, float a2, float& dx,
+                             float& dy, float& base) {
+  const Screen* p = prim.corner;
+  float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[2].x - p[0].x, e2y = p[2].y - p[0].y;
+  float d1 = a1 - a0, d2 = a2 - a0;
+  float det = e1x * e2y - e2x * e1y;
+  dx = (d1 * e2y - d2 * e1y) / det;
+  dy = (d2 * e1x - d1 * e2x) / det;
+  base = a0 - dx * p[0].x - dy * p[0].y;
+}
+
+void SoftwareRenderer::fill(const Primitive& prim, const Texture* tex, BlendMode blend) {
+  const int n = prim.corners;
+  const Screen* p = n == 3 ? prim.corner : prim.edgeCorner;
+  const Vertex* const* v = prim.vertex;
+  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
+    minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+  }
+  int y0 = std::max(0, ceilInt(minY - 0.5f)), y1 = std::min(height_ - 1, floorInt(maxY - 0.5f));
+  int xLo = std::max(0, ceilInt(minX - 0.5f)), xHi = std::min(width_ - 1, floorInt(maxX - 0.5f));
   if (y0 > y1 || xLo > xHi) return;
 
   // Edge i runs from p[i] to p[i+1]; inside is w_i(x, y) = A x + B y + C >= 0 (strict on edges
-  // that are neither top nor left).
+  // that are neither top nor left). Vertical edges bound every row alike: applied once here.
   struct Edge {
     float A, B, C;
     bool inclusive;
-  } e[3];
-  for (int i = 0; i < 3; ++i) {
-    const Screen &s = p[i], &t = p[(i + 1) % 3];
-    e[i].A = -(t.y - s.y);
-    e[i].B = (t.x - s.x);
-    e[i].C = -(e[i].A * s.x + e[i].B * s.y);
+  } e[4];
+  int edges = 0;
+  for (int i = 0; i < n; ++i) {
+    const Screen &s = p[i], &t = p[(i + 1) % n];
+    Edge ed;
+    ed.A = -(t.y - s.y);
+    ed.B = (t.x - s.x);
+    ed.C = -(ed.A * s.x + ed.B * s.y);
     bool top = t.y == s.y && t.x > s.x, left = t.y < s.y;  // clockwise on screen
-    e[i].inclusive = top || left;
+    ed.inclusive = top || left;
+    if (ed.B == 0 && ed.A != 0) {  // w at x = 0 is C (+ 0 × y) on every row
+      float bound = -ed.C / ed.A - 0.5f;
+      if (ed.A > 0) {
+        int c = ceilInt(bound);
+        xLo = std::max(xLo, c + ((!ed.inclusive && float(c) == bound) ? 1 : 0));
+      } else {
+        int f = floorInt(bound);
+        xHi = std::min(xHi, f - ((!ed.inclusive && float(f) == bound) ? 1 : 0));
+      }
+    } else {
+      e[edges++] = ed;
+    }
   }
-  // Attribute planes: value(x, y) = base + dx * x + dy * y (x, y at pixel centres).
-  auto plane = [&](float a0, float a1, float a2, float& dx, float& dy, float& base) {
-    float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[2].x - p[0].x,
-          e2y = p[2].y - p[0].y;
-    float d1 = a1 - a0, d2 = a2 - a0;
-    float det = e1x * e2y - e2x * e1y;
-    dx = (d1 * e2y - d2 * e1y) / det;
-    dy = (d2 * e1x - d1 * e2x) / det;
-    base = a0 - dx * p[0].x - dy * p[0].y;
-  };
-  const int tw = tex ? tex->width() : 0, th = tex ? tex->height() : 0;
-  const uint8_t* texels = tex ? tex->pixels().data() : nullptr;
-  const bool smooth = tex && tex->isSmooth();
+  if (xLo > xHi) return;
+
+  SpanSetup s;
+  const bool textured = tex != nullptr;
+  const int tw = textured ? tex->width() : 0, th = textured ? tex->height() : 0;
   float udx = 0, udy = 0, ub = 0, vdx = 0, vdy = 0, vb0 = 0;
-  if (tex) {
-    plane(v[0]->uv.x * float(tw), v[1]->uv.x * float(tw), v[2]->uv.x * float(tw), udx, udy, ub);
-    plane(v[0]->uv.y * float(th), v[1]->uv.y * float(th), v[2]->uv.y * float(th), vdx, vdy, vb0);
+  if (textured) {
+    s.texels = tex->pixels().data();
+    s.tw = tw;
+    s.th = th;
+    s.opaque = isOpaque(*tex);
+    plane(prim, v[0]->uv.x * float(tw), v[1]->uv.x * float(tw), v[2]->uv.x * float(tw), udx, udy,
+          ub);
+    plane(prim, v[0]->uv.y * float(th), v[1]->uv.y * float(th), v[2]->uv.y * float(th), vdx, vdy,
+          vb0);
+    s.du = toFixed(udx, kStepLimit);
+    s.dv = toFixed(vdx, kStepLimit);
+    // Smoothing reads no texel outside the triangle's own texture rectangle: no bleeding in from
+    // the neighbours on a sheet.
+    float uMin = std::min({v[0]->uv.x, v[1]->uv.x, v[2]->uv.x}) * float(tw);
+    float uMax = std::max({v[0]->uv.x, v[1]->uv.x, v[2]->uv.x}) * float(tw) - 1;
+    float vMin = std::min({v[0]->uv.y, v[1]->uv.y, v[2]->uv.y}) * float(th);
+    float vMax = std::max({v[0]->uv.y, v[1]->uv.y, v[2]->uv.y}) * float(th) - 1;
+    uMin = std::clamp(uMin, 0.0f, float(tw - 1));
+    vMin = std::clamp(vMin, 0.0f, float(th - 1));
+    uMax = std::max(uMax, uMin);
+    vMax = std::max(vMax, vMin);
+    s.uLo = toFixed(uMin, kCoordLimit);
+    s.uHi = toFixed(uMax, kCoordLimit);
+    s.vLo = toFixed(vMin, kCoordLimit);
+    s.vHi = toFixed(vMax, kCoordLimit);
   }
   const bool flat = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
-  float cdx[4] = {}, cdy[4] = {}, cb[4] = {};
   if (!flat) {
     const uint8_t* c0 = &v[0]->color.r;
     const uint8_t* c1 = &v[1]->color.r;
     const uint8_t* c2 = &v[2]->color.r;
-    for (int k = 0; k < 4; ++k) plane(c0[k], c1[k], c2[k], cdx[k], cdy[k], cb[k]);
-  }
-  // Smoothing reads no texel outside the triangle's own texture rectangle: no bleeding in from
-  // the neighbours on a sheet.
-  float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
-  if (tex) {
-    uMin = std::min({v[0]->uv.x, v[1]->uv.x, v[2]->uv.x}) * float(tw);
-    uMax = std::max({v[0]->uv.x, v[1]->uv.x, v[2]->uv.x}) * float(tw) - 1;
-    vMin = std::min({v[0]->uv.y, v[1]->uv.y, v[2]->uv.y}) * float(th);
-    vMax = std::max({v[0]->uv.y, v[1]->uv.y, v[2]->uv.y}) * float(th) - 1;
-    uMax = std::max(uMax, uMin);
-    vMax = std::max(vMax, vMin);
+    for (int k = 0; k < 4; ++k) plane(prim, c0[k], c1[k], c2[k], s.cdx[k], s.cdy[k], s.cb[k]);
   }
   const Color4B fc = v[0]->color;
+  s.r = fc.r, s.g = fc.g, s.b = fc.b, s.a = fc.a;
   const bool additive = blend == BlendMode::Additive;
+  if (flat && (fc.a == 0 || (additive && fc.r == 0 && fc.g == 0 && fc.b == 0))) return;
+  const bool tint = !(fc.r == 255 && fc.g == 255 && fc.b == 255 && fc.a == 255);
+  const SpanFn span = pickSpan(textured, textured && tex->isSmooth(), tint, additive, !flat);
+  // A flat opaque colour covers its rows.
+  const bool solid = !textured && flat && !additive && fc.a == 255;
+  const uint32_t solidWord =
+      uint32_t(fc.r) | uint32_t(fc.g) << 8 | uint32_t(fc.b) << 16 | 0xFF000000u;
 
   for (int y = y0; y <= y1; ++y) {
     float cy = float(y) + 0.5f;
     int x0 = xLo, x1 = xHi;
-    for (const Edge& ed : e) {
+    for (int i = 0; i < edges; ++i) {
+      const Edge& ed = e[i];
       float w0 = ed.B * cy + ed.C;  // w at x = 0 is w0 + A x
       if (ed.A == 0) {
         if (w0 < 0 || (w0 == 0 && !ed.inclusive)) x1 = -1;
@@ -173,70 +339,27 @@ void SoftwareRenderer::rasterize(const Vertex& va, const Vertex& vb, const Verte
       }
       float bound = -w0 / ed.A - 0.5f;  // pixel index whose centre is on the edge
       if (ed.A > 0) {
-        float c = std::ceil(bound);
-        int first = int(c) + ((!ed.inclusive && c == bound) ? 1 : 0);
-        x0 = std::max(x0, first);
+        int c = ceilInt(bound);
+        x0 = std::max(x0, c + ((!ed.inclusive && float(c) == bound) ? 1 : 0));
       } else {
-        float f = std::floor(bound);
-        int last = int(f) - ((!ed.inclusive && f == bound) ? 1 : 0);
-        x1 = std::min(x1, last);
+        int f = floorInt(bound);
+        x1 = std::min(x1, f - ((!ed.inclusive && float(f) == bound) ? 1 : 0));
       }
     }
     if (x0 > x1) continue;
     uint8_t* dst = &pixels_[(size_t(y) * size_t(width_) + size_t(x0)) * 4];
-    float cx = float(x0) + 0.5f;
-    float u = ub + udx * cx + udy * cy, vv = vb0 + vdx * cx + vdy * cy;
-    for (int x = x0; x <= x1; ++x, dst += 4, u += udx, vv += vdx) {
-      uint32_t r, g, b, a;
-      if (flat) {
-        r = fc.r, g = fc.g, b = fc.b, a = fc.a;
-      } else {
-        float px = float(x) + 0.5f;
-        r = uint32_t(std::clamp(cb[0] + cdx[0] * px + cdy[0] * cy, 0.0f, 255.0f));
-        g = uint32_t(std::clamp(cb[1] + cdx[1] * px + cdy[1] * cy, 0.0f, 255.0f));
-        b = uint32_t(std::clamp(cb[2] + cdx[2] * px + cdy[2] * cy, 0.0f, 255.0f));
-        a = uint32_t(std::clamp(cb[3] + cdx[3] * px + cdy[3] * cy, 0.0f, 255.0f));
-      }
-      if (texels) {
-        uint32_t tr, tg, tb, ta;
-        if (!smooth) {
-          int ix = std::clamp(int(u), 0, tw - 1), iy = std::clamp(int(vv), 0, th - 1);
-          const uint8_t* t = texels + (size_t(iy) * size_t(tw) + size_t(ix)) * 4;
-          tr = t[0], tg = t[1], tb = t[2], ta = t[3];
-        } else {
-          float fu = std::clamp(u - 0.5f, uMin, uMax), fv = std::clamp(vv - 0.5f, vMin, vMax);
-          int ix = int(fu), iy = int(fv);  // fu, fv >= 0: truncation is floor
-          uint32_t wx = uint32_t((fu - float(ix)) * 256), wy = uint32_t((fv - float(iy)) * 256);
-          int bx = std::min(ix + 1, tw - 1), by = std::min(iy + 1, th - 1);
-          ix = std::min(ix, tw - 1);
-          iy = std::min(iy, th - 1);
-          const uint32_t* row0 =
-              reinterpret_cast<const uint32_t*>(texels) + size_t(iy) * size_t(tw);
-          const uint32_t* row1 =
-              reinterpret_cast<const uint32_t*>(texels) + size_t(by) * size_t(tw);
-          uint32_t px =
-              lerpTexel(lerpTexel(row0[ix], row0[bx], wx), lerpTexel(row1[ix], row1[bx], wx), wy);
-          uint32_t out[4] = {px & 0xFF, (px >> 8) & 0xFF, (px >> 16) & 0xFF, px >> 24};
-          tr = out[0], tg = out[1], tb = out[2], ta = out[3];
-        }
-        if (ta == 0) continue;
-        r = mul255(r, tr), g = mul255(g, tg), b = mul255(b, tb), a = mul255(a, ta);
-      }
-      if (a == 0) continue;
-      if (additive) {
-        dst[0] = uint8_t(std::min<uint32_t>(255, dst[0] + mul255(r, a)));
-        dst[1] = uint8_t(std::min<uint32_t>(255, dst[1] + mul255(g, a)));
-        dst[2] = uint8_t(std::min<uint32_t>(255, dst[2] + mul255(b, a)));
-      } else if (a == 255) {
-        dst[0] = uint8_t(r), dst[1] = uint8_t(g), dst[2] = uint8_t(b), dst[3] = 255;
-      } else {
-        uint32_t ia = 255 - a;
-        dst[0] = uint8_t(mul255(r, a) + mul255(dst[0], ia));
-        dst[1] = uint8_t(mul255(g, a) + mul255(dst[1], ia));
-        dst[2] = uint8_t(mul255(b, a) + mul255(dst[2], ia));
-        dst[3] = uint8_t(a + mul255(dst[3], ia));
-      }
+    if (solid) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(dst);
+      std::fill(row, row + (x1 - x0 + 1), solidWord);
+      continue;
     }
+    int64_t u = 0, vv = 0;
+    if (textured) {
+      float cx = float(x0) + 0.5f;
+      u = toFixed(ub + udx * cx + udy * cy, kCoordLimit);
+      vv = toFixed(vb0 + vdx * cx + vdy * cy, kCoordLimit);
+    }
+    span(s, dst, x0, x1, cy, u, vv);
   }
 }
 

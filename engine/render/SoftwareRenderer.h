@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -34,13 +35,29 @@ class SoftwareRenderer : public Renderer {
   struct Screen {
     float x, y;
   };
-  void rasterize(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* tex,
-                 BlendMode blend);
+  // A triangle, or a quad made of two: its corners on screen (in one winding) and the triangle
+  // whose vertices give the texture coordinates and colours.
+  struct Primitive {
+    Screen corner[3];         // the attribute triangle's corners
+    const Vertex* vertex[3];  // and vertices
+    Screen edgeCorner[4];     // a quad's outline
+    int corners = 3;
+  };
+  Screen project(Vec2 p) const;
+  static float triangleArea(const Screen* p);
+  static void plane(const Primitive& prim, float a0, float a1, float a2, float& dx, float& dy,
+                    float& base);
+  void rasterizeTriangle(const Vertex* t, const Texture* tex, BlendMode blend);
+  // Two triangles sharing an edge drawn as one convex quad, when they are one (else false).
+  bool rasterizeQuad(const Vertex* t, const Texture* tex, BlendMode blend);
+  void fill(const Primitive& prim, const Texture* tex, BlendMode blend);
+  bool isOpaque(const Texture& tex);
 
   int width_, height_;
   std::vector<uint8_t> pixels_;
   Affine view_;
   TriangleClipper clipper_;
+  std::unordered_map<uint64_t, bool> opaque_;  // by texture serial: no texel lets light through
   std::vector<Vertex> clipped_;
   Texture* lastTex_ = nullptr;
   BlendMode lastBlend_ = BlendMode::Normal;
