@@ -52,8 +52,8 @@ struct Glyph {
   int x = 0, y = 0, w = 0, h = 0, xoff = 0, yoff = 0, adv = 0;
 };
 
-bool writeFont(Output& out, const FontSpec& spec) {
-  const TextStyle& st = spec.style;
+bool writeFont(Output& out, const FontSpec& font) {
+  const TextStyle& st = font.style;
   int pad = int(std::ceil(st.outlineWidth + 2));
   // Metrics from the font at this size.
   double lineW, lineH, ascent;
@@ -117,7 +117,7 @@ bool writeFont(Output& out, const FontSpec& spec) {
       cairo_restore(cr);
     }
   }
-  std::string file = spec.file;
+  std::string file = font.file;
   std::string stem = file.substr(file.rfind('/') + 1);
   stem = stem.substr(0, stem.size() - 4);
   std::string pageFile = stem + ".png";
