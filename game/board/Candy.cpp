@@ -11,6 +11,7 @@
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
+#include "game/goals/Label_TimerCandy.h"
 #include "game/shell/Flag.h"
 #include "game/turn/MoveBonus.h"
 
@@ -136,15 +137,8 @@ void Candy::setToTimerBomb(int count) {
   if (timerLabel) return;
   spType = kTimerBomb;
   // The countdown: a bitmap-font number at the piece's centre, kept at 0.65 of the piece's size.
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d", count);
-  ox::Label* label =
-      ox::Label::createWithBMFont("fnt/fnt_tar.fnt", buf, ox::TextHAlignment::CENTER);
-  label->setAnchorPoint({0.5f, 0.5f});
-  label->setPosition(Tools::CETNER(this));
-  label->setScale(baseScale > 0 ? 0.65f / baseScale : 0.65f);
+  ox::Label* label = Label_TimerCandy::makeBMF(this, Tools::CETNER(this), count)->getLabel();
   label->setName("timer");
-  addChild(label);
   timerLabel = label;
 }
 

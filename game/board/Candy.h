@@ -164,6 +164,12 @@ class Candy : public ox::Sprite {
   bool isDialogFallPossible();
   // ===== end of turn engine =====
 
+  // ===== Goals and dialogs (game/goals, game/dialogs) =====
+  // Colour N is a goal shown on the goal panel / that goal is met and its check mark shown.
+  static bool isTarget_Candy0, isTarget_Candy1, isTarget_Candy2, isTarget_Candy3;
+  static bool isBingo_Candy0, isBingo_Candy1, isBingo_Candy2, isBingo_Candy3;
+  // ===== end of goals and dialogs =====
+
   // ===== Blockers (game/blockers) =====
   // Hits on a coil piece (one hit) and a double coil piece (leaves a coil piece).
   void doCrush_wx();

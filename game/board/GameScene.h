@@ -225,6 +225,14 @@ class GameScene : public ox::Layer {
  public:
   // ===== end of turn engine =====
 
+  // ===== Goals and dialogs (game/goals, game/dialogs) =====
+  // The pause button on parent at position; lifting the finger from it asks for the pause dialog.
+  static ox::Sprite* makePauseButton(ox::Node* parent, ox::Vec2 position);
+  // Freezes every running action but the pause dialog's panel / resumes what it froze.
+  static void _pause();
+  static void _resume();
+  // ===== end of goals and dialogs =====
+
   // --- instance fields
   // The turn state machine's: 0 none, 1 win pending, 2 loss pending; ticks of the end delay.
   int pendingEnd = 0;

@@ -269,24 +269,6 @@ void GameScene::makeHud() {
   boardHeightRatio = ((H - T) + (panelHeight + float(panelBottom))) / 2 / H;
 }
 
-void GameScene::makeLabels(float T) {
-  const float W = Flag::WIN_W, H = Flag::WIN_H;
-  p_levelLabel = {0.885f * W, H - 0.725f * T};
-  p_moveLabel = {65.0f / 480.0f * W, H - 0.47f * T};
-  p_scoreLabel = {324.0f / 480.0f * W, H - 0.89f * T};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d-%d", GAME_CHARPTER, GAME_LEVEL);
-  ox::Label* lv = ox::Label::createWithBMFont("fnt/fnt_tar.fnt", buf, ox::TextHAlignment::CENTER);
-  lv->setAnchorPoint({0.5f, 0.5f});
-  lv->setPosition(p_levelLabel);
-  lv->setScale(0.5f);
-  layerBackground->addChild(lv);
-  makeNumber(layerBackground, "fnt/fnt_mt.fnt", Flag::num_usr_movetime, p_moveLabel, 0.99f);
-  Flag::num_target_movetime = Flag::num_usr_movetime;
-  MoveBonus::p_mt = p_moveLabel - ox::Vec2(0, 0.25f * T);
-  makeNumber(layerBackground, "fnt/fnt_mt.fnt", Flag::num_usr_score, p_scoreLabel, 0.5f);
-}
-
 // --- board
 
 bool GameScene::centreBoard() {

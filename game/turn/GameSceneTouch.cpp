@@ -105,12 +105,6 @@ bool GameScene::hasStick(const Cube* a, const Cube* b) {
   return a && b && a->hasStick(b);
 }
 
-// --- back key
-
-void GameScene::onKeyReleased(ox::KeyCode key, ox::Event*) {
-  if (key == ox::KeyCode::BACK && STATE_OF_GAME == 1) STATE_OF_GAME = 4;
-}
-
 // --- reshuffle exchange
 
 namespace {

@@ -14,6 +14,9 @@
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
+#include "game/dialogs/DialogFail.h"
+#include "game/dialogs/DialogPaused.h"
+#include "game/dialogs/DialogSuccess.h"
 #include "game/dialogs/DialogVideo.h"
 #include "game/level/DataLevel.h"
 #include "game/shell/ADUtil.h"
@@ -27,6 +30,7 @@
 namespace {
 constexpr int kHintFrames = 500;
 constexpr int kEndDelayTicks = 1300;
+constexpr int kZDialog = 9;  // result dialogs on the paused layer
 constexpr int kSoundNoMoreMatch = 19;
 constexpr int kSoundAmaze = 24, kSoundExciting = 25, kSoundIncredible = 26;
 
@@ -178,7 +182,9 @@ void GameScene::openFailFlow() {
   } else if (!videoOffered) {
     Flag::flag_has_native = ADUtil::ad_on_fail();
   }
-  // The offers and the fail dialog open on the paused layer once they exist.
+  // Goals and dialogs: until the video and rating offers exist, the fail dialog stands in for them.
+  if (!dialogFail && layerPaused && (dialogFail = DialogFail::make()))
+    layerPaused->addChild(dialogFail, kZDialog);
   STATE_OF_GAME = 0;
 }
 
@@ -186,8 +192,10 @@ void GameScene::openWinFlow() {
   ADUtil::level_win(GAME_CHARPTER, GAME_LEVEL);
   Flag::stopMusic();
   Flag::flag_has_native = ADUtil::ad_on_win();
+  // Goals and dialogs: the win dialog.
+  if (!dialogSuccess && layerPaused && (dialogSuccess = DialogSuccess::make()))
+    layerPaused->addChild(dialogSuccess, kZDialog);
   DataLevel::setDataForSuccess();
-  // The win dialog opens on the paused layer once it exists.
   STATE_OF_GAME = 0;
 }
 
@@ -198,7 +206,8 @@ void GameScene::openPauseFlow() {
     return;
   }
   if (!videoOffered) Flag::flag_has_native = ADUtil::ad_on_paused_X();
-  // The pause dialog opens on the paused layer once it exists.
+  // Goals and dialogs: the pause dialog (it freezes the board itself).
+  if (!dialogPaused) DialogPaused::make();
 }
 
 // --- millisecond tick

@@ -1,7 +1,7 @@
 // The least the turn needs from the parts of the game that are still to come: special effects
-// that end at once, goals that no piece flies to. Each goes when its own part lands.
+// that end at once. Each goes when its own part lands.
 //
-// Sections: special effects; goal colours; boosters; move bonus; booster panel.
+// Sections: special effects; boosters; move bonus; booster panel.
 #include <string>
 
 #include "engine/media/Label.h"
@@ -50,44 +50,6 @@ Crush_King* Crush_King::make(ox::Node*, Candy* clearer, Candy* colourPiece) {
   Flag::Flag_En_Check_Crush = 0;
   Flag::FLAG_OTHERS = true;
   return nullptr;
-}
-
-// --- goal colours
-
-bool Candy::isTarget() const {
-  return false;
-}
-
-bool Candy::isFinished() const {
-  return false;
-}
-
-ox::Vec2 Candy::getTargetPos(int) {
-  return Flag::p_Target_candy0;
-}
-
-void Candy::flyToTargetLabel(ox::Vec2) {
-  candyPlus();
-  removeFromParent();
-}
-
-void Candy::candyPlus() {
-  switch (color) {
-    case kRed:
-      ++Flag::num_usr_candy0;
-      break;
-    case kYellow:
-      ++Flag::num_usr_candy1;
-      break;
-    case kBlue:
-      ++Flag::num_usr_candy2;
-      break;
-    case kGreen:
-      ++Flag::num_usr_candy3;
-      break;
-    default:
-      break;
-  }
 }
 
 // --- boosters

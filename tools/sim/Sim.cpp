@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "engine/app/Headless.h"
 #include "engine/base/FileUtils.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
@@ -13,6 +14,11 @@
 #include "game/turn/PlayDriver.h"
 
 namespace sim {
+
+namespace {
+// The result dialog opens 1.3 s after the level is decided.
+constexpr int kResultWaitFrames = 240;
+}  // namespace
 
 // --- arguments
 
@@ -80,6 +86,19 @@ nlohmann::ordered_json boardJson() {
   return cells;
 }
 
+// ===== Goals and dialogs =====
+namespace {
+// The dialog on the level's dialog layer: "success", "fail", "paused", "target" or "none".
+std::string openDialog() {
+  if (GameScene::dialogSuccess) return "success";
+  if (GameScene::dialogFail) return "fail";
+  if (GameScene::dialogPaused) return "paused";
+  if (GameScene::dialogTarget) return "target";
+  return "none";
+}
+}  // namespace
+// ===== end of goals and dialogs =====
+
 nlohmann::ordered_json turnLine(const PlayDriver& driver, const Swap& swap, bool accepted,
                                 int frames) {
   nlohmann::ordered_json j;
@@ -98,6 +117,10 @@ nlohmann::ordered_json turnLine(const PlayDriver& driver, const Swap& swap, bool
   j["num_usr_cream"] = Flag::num_usr_cream;
   j["num_usr_king"] = Flag::num_usr_king;
   j["state"] = driver.scene() ? driver.scene()->lastGameState : 0;
+  // ===== Goals and dialogs: the game state and the dialog open after the turn =====
+  j["STATE_OF_GAME"] = GameScene::STATE_OF_GAME;
+  j["dialog"] = openDialog();
+  // ===== end of goals and dialogs =====
   j["board"] = boardJson();
   return j;
 }
@@ -132,6 +155,12 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
   }
   for (const Swap& s : r.swaps) {
     PlayDriver::Turn t = driver.swap(s.from, s.to);
+    // ===== Goals and dialogs: a decided level shows its result dialog after its short wait =====
+    if (driver.scene() && driver.scene()->pendingEnd != 0)
+      driver.headless().stepUntil(
+          [] { return GameScene::dialogSuccess != nullptr || GameScene::dialogFail != nullptr; },
+          kResultWaitFrames);
+    // ===== end of goals and dialogs =====
     out << turnLine(driver, s, t.accepted, t.frames).dump() << "\n";
   }
   return 0;

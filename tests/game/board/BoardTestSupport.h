@@ -55,6 +55,8 @@ class BoardTest : public StoreTest {
     game = static_cast<GameScene*>(scene->getChildren().front());
     ox::Director::getInstance()->replaceScene(scene);
     harness->step(1);
+    // The goal dialog slides in and out before play begins.
+    if (playing()) harness->stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 300);
     return game.get();
   }
   // The game scene is still the running scene (it was not sent back to the menu).

@@ -1,0 +1,51 @@
+// DialogPaused: the pause dialog. Its panel drops in from the top with switches for music and
+// sound and buttons to close it (play resumes), replay the level or leave for the chapter map.
+#pragma once
+
+#include "engine/base/Types.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/CheckBox.h"
+
+namespace ox {
+class Sprite;
+}
+
+// The final scale of the pause dialog's pop-in controls.
+extern float ax;
+
+class DialogPaused : public ox::LayerColor {
+ public:
+  // ===== statics =====
+  static ox::Sprite* bg;    // the panel
+  static float SCALE_bg;    // the panel's full scale (1, or Flag::scaleY on short screens)
+  static ox::Vec2 v_by;     // the slide from the start point to the panel's rest place
+  static bool flag_moving;  // the panel is sliding in or out
+  // ===== end of statics =====
+
+  // Tags of the bottom row.
+  enum Tag { kTagMusic = 1, kTagSound = 2, kTagMenu = 3, kTagRetry = 4 };
+
+  // Creates the dialog on GameScene::layerPaused (z-order 9), registers it in
+  // GameScene::dialogPaused and freezes the board (GameScene::_pause). Null without a pause layer.
+  static DialogPaused* make();
+  bool init() override;
+  // The panel's slide in and the pop-in of its controls.
+  void Move_out(ox::Node* panel);
+  // Closes the dialog and resumes play.
+  void Move_back(ox::Node* panel);
+  void SelectedEvent_Music(ox::Ref* sender, ox::CheckBox::EventType event);
+  void SelectedEvent_Sound(ox::Ref* sender, ox::CheckBox::EventType event);
+  void onExit() override;
+
+ protected:
+  DialogPaused() = default;
+
+ private:
+  void onButton(const std::string& name);
+
+  float rowHeight = 0.38f;
+  ox::Vec2 startPoint;
+  ox::Size sizeX;
+  bool leaving = false;
+  bool closing = false;
+};

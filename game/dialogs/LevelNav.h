@@ -1,0 +1,24 @@
+// LevelNav: where the dialogs and the arrow keys lead: the next or previous level, the level's
+// start again, and the chapter map.
+#pragma once
+
+namespace ox {
+class Node;
+}
+
+class LevelNav {
+ public:
+  static constexpr int kLevels = 48;
+  static constexpr int kChapters = 4;
+
+  // Level + 1; past level 48 the next chapter's level 1; past the last chapter its level 48.
+  static void next(int& chapter, int& level);
+  // Level - 1; below level 1 the previous chapter's level 48; below chapter 1 chapter 1 level 1.
+  static void previous(int& chapter, int& level);
+
+  // Starts the current level (GameScene::GAME_CHARPTER / GAME_LEVEL) afresh; `from` is the
+  // dialog that asks.
+  static void enterLevel(ox::Node* from);
+  // Leaves the level for the chapter map. Until the menus exist this is the level's own start.
+  static void toChapterMap(ox::Node* from);
+};

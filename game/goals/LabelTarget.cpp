@@ -1,0 +1,373 @@
+// LabelTarget: the goal panel's layout, its per-frame refresh with the check-mark wipe, and the
+// flight of a collected piece into it.
+//
+// Sections: goal kinds; creation; layout; per-frame refresh; flights.
+#include "game/goals/LabelTarget.h"
+
+#include <cstdio>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/media/ClippingNode.h"
+#include "engine/media/DrawNode.h"
+#include "engine/media/Label.h"
+#include "engine/media/Sprite.h"
+#include "game/board/Candy.h"
+#include "game/board/GameScene.h"
+#include "game/board/Tools.h"
+#include "game/blockers/Brick.h"
+#include "game/blockers/Cream.h"
+#include "game/shell/Flag.h"
+
+namespace {
+constexpr float kIconShareLevel = 0.27f;
+constexpr float kIconShareDialog = 0.4f;
+constexpr const char* kFontLevel = "fnt/fnt_tar.fnt";
+constexpr const char* kFontDialog = "fnt/fnt_mt.fnt";
+constexpr float kWipeSeconds = 0.3f;
+constexpr float kFlightSeconds = 1.0f;
+constexpr float kFlightScale = 0.3f;
+
+std::string number(int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d", v);
+  return buf;
+}
+}  // namespace
+
+// --- goal kinds
+
+int LabelTarget::countOf(int kind) {
+  switch (kind) {
+    case kBrick:
+      return Flag::num_usr_brick;
+    case kCandy0:
+      return Flag::num_usr_candy0;
+    case kCandy1:
+      return Flag::num_usr_candy1;
+    case kCandy2:
+      return Flag::num_usr_candy2;
+    case kCandy3:
+      return Flag::num_usr_candy3;
+    case kFruit0:
+      return Flag::num_usr_fruit0;
+    case kFruit1:
+      return Flag::num_usr_fruit1;
+    case kCream:
+      return Flag::num_usr_cream;
+    case kKing:
+      return Flag::num_usr_king;
+    default:
+      return 0;
+  }
+}
+
+int LabelTarget::targetOf(int kind) {
+  switch (kind) {
+    case kBrick:
+      return Flag::num_target_brick;
+    case kCandy0:
+      return Flag::num_target_candy0;
+    case kCandy1:
+      return Flag::num_target_candy1;
+    case kCandy2:
+      return Flag::num_target_candy2;
+    case kCandy3:
+      return Flag::num_target_candy3;
+    case kFruit0:
+      return Flag::num_target_fruit0;
+    case kFruit1:
+      return Flag::num_target_fruit1;
+    case kCream:
+      return Flag::num_target_cream;
+    case kKing:
+      return Flag::num_target_king;
+    default:
+      return 0;
+  }
+}
+
+const char* LabelTarget::iconFrame(int kind) {
+  static const char* const kFrames[kKinds] = {"brick2.png", "candy0.png", "candy1.png",
+                                              "candy2.png", "candy3.png", "fruit0.png",
+                                              "fruit1.png", "cream5.png", "candyking.png"};
+  return kind >= 0 && kind < kKinds ? kFrames[kind] : "";
+}
+
+void LabelTarget::resetForLevel() {
+  Candy::isTarget_Candy0 = Candy::isTarget_Candy1 = false;
+  Candy::isTarget_Candy2 = Candy::isTarget_Candy3 = false;
+  Candy::isBingo_Candy0 = Candy::isBingo_Candy1 = false;
+  Candy::isBingo_Candy2 = Candy::isBingo_Candy3 = false;
+}
+
+// --- creation
+
+LabelTarget* LabelTarget::makeBMF(ox::Node* parent, ox::Vec2 position, ox::Size size, int brick,
+                                  int candy0, int candy1, int candy2, int candy3, int fruit0,
+                                  int fruit1, int cream, int king) {
+  auto* p = new LabelTarget();
+  if (!p->initWithColor({0, 0, 0, 0}, size.width, size.height)) {
+    delete p;
+    return nullptr;
+  }
+  ox::autoreleased(p);
+  p->inLevel = Flag::flag_isgame;
+  p->font = p->inLevel ? kFontLevel : kFontDialog;
+  const float share = p->inLevel ? kIconShareLevel : kIconShareDialog;
+  if (ox::Sprite* probe = Flag::getSprite("candy0.png")) {
+    ox::Size s = probe->getContentSize();
+    p->iconSize = ox::Size(s.width * share, s.height * share);
+  }
+  if (parent) parent->addChild(p);
+  p->setIgnoreAnchorPointForPosition(false);
+  p->setAnchorPoint({0.5f, 0.5f});
+  p->setPosition(position);
+  p->panelWidth = size.width;
+  p->panelHeight = size.height;
+  p->scheduleUpdate();
+  const int targets[kKinds] = {brick, candy0, candy1, candy2, candy3, fruit0, fruit1, cream, king};
+  for (int k = 0; k < kKinds; ++k) p->target[k] = targets[k];
+  p->points = getPoints(p->getNumTarget(), size, p->inLevel);
+  for (int k = 0; k < kKinds; ++k) p->setTarget(k);
+  return p;
+}
+
+// --- layout
+
+int LabelTarget::getNumTarget() const {
+  int n = 0;
+  for (int t : target)
+    if (t != 0) ++n;
+  return n;
+}
+
+int LabelTarget::getIndex(int kind) const {
+  int n = 0;
+  for (int k = 0; k <= kind && k < kKinds; ++k)
+    if (target[k] != 0) ++n;
+  return n - 1;
+}
+
+std::vector<ox::Vec2> LabelTarget::getPoints(int count, ox::Size size, bool inLevel) {
+  const float W = size.width, y = 0.6f * size.height;
+  std::vector<float> xs;
+  switch (count) {
+    case 1:
+      xs = {0.5f};
+      break;
+    case 2: {
+      const float s = inLevel ? 0.3f : 0.27f;
+      xs = {0.5f - s / 2, 0.5f + s / 2};
+      break;
+    }
+    case 3: {
+      const float s = inLevel ? 0.3f : 0.27f;
+      xs = {0.5f - s, 0.5f, 0.5f + s};
+      break;
+    }
+    case 4: {
+      const float s = inLevel ? 0.255f : 0.24f;
+      xs = {0.5f - 1.5f * s, 0.5f - 0.5f * s, 0.5f + 0.5f * s, 0.5f + 1.5f * s};
+      break;
+    }
+    default:
+      break;
+  }
+  std::vector<ox::Vec2> out;
+  for (float x : xs) out.emplace_back(x * W, y);
+  return out;
+}
+
+void LabelTarget::setTarget(int kind) {
+  if (kind < 0 || kind >= kKinds || target[kind] <= 0) return;
+  const int slot = getIndex(kind);
+  if (slot < 0 || slot >= int(points.size())) return;
+  const ox::Vec2 at = points[size_t(slot)];
+  ox::Sprite* icon = Flag::getSprite(iconFrame(kind));
+  if (icon) {
+    addChild(icon, 2);
+    icon->setPosition(at);
+    const float h = icon->getContentSize().height;
+    if (h > 0 && iconSize.height > 0) icon->setScale(iconSize.height / h);
+    labels[kind] = setText(icon, kind);
+  }
+
+  if (inLevel) {
+    const ox::Vec2 world = convertToWorldSpace(at);
+    switch (kind) {
+      case kBrick:
+        Flag::p_Target_brick = world;
+        break;
+      case kCandy0:
+        Flag::p_Target_candy0 = world;
+        break;
+      case kCandy1:
+        Flag::p_Target_candy1 = world;
+        break;
+      case kCandy2:
+        Flag::p_Target_candy2 = world;
+        break;
+      case kCandy3:
+        Flag::p_Target_candy3 = world;
+        break;
+      case kFruit0:
+        Flag::p_Target_f0 = world;
+        break;
+      case kFruit1:
+        Flag::p_Target_f1 = world;
+        break;
+      case kCream:
+        Flag::p_Target_cream = world;
+        break;
+      default:
+        break;
+    }
+  }
+  switch (kind) {
+    case kBrick:
+      Brick2::isTarget_Brick = true;
+      break;
+    case kCandy0:
+      Candy::isTarget_Candy0 = true;
+      break;
+    case kCandy1:
+      Candy::isTarget_Candy1 = true;
+      break;
+    case kCandy2:
+      Candy::isTarget_Candy2 = true;
+      break;
+    case kCandy3:
+      Candy::isTarget_Candy3 = true;
+      break;
+    case kCream:
+      Cream5::isTarget_Cream = true;
+      break;
+    default:
+      break;
+  }
+  if (inLevel) {
+    if (ox::Sprite* box =
+            Tools::makeSprite(this, "box_game.png", ox::Vec2(at.x, -4), true, ox::Vec2(0.5f, 0))) {
+      box->setScaleY(0.9f);
+    }
+  }
+}
+
+ox::Label* LabelTarget::setText(ox::Sprite* icon, int kind) {
+  if (!icon) return nullptr;
+  ox::Label* l =
+      ox::Label::createWithBMFont(font, number(target[kind]), ox::TextHAlignment::CENTER);
+  l->setAnchorPoint({0.5f, 0.5f});
+  const ox::Size s = icon->getContentSize();
+  const float iconScale = icon->getScale() > 0 ? icon->getScale() : 1.0f;
+  if (inLevel) {
+    l->setPosition(ox::Vec2(0.5f * s.width, -0.495f * s.height));
+    l->setScale(1.0f / iconScale);
+  } else {
+    l->setPosition(ox::Vec2(s.width, 0.08f * s.height));
+    l->setScale(0.65f / iconScale);
+  }
+  icon->addChild(l);
+  return l;
+}
+
+void LabelTarget::setRecord(int kind) {
+  if (kind >= 0 && kind < kKinds) record[kind] = countOf(kind);
+}
+
+ox::Label* LabelTarget::countLabel(int kind) const {
+  return kind >= 0 && kind < kKinds ? labels[kind] : nullptr;
+}
+
+bool LabelTarget::isCompleted(int kind) const {
+  ox::Label* l = countLabel(kind);
+  return l && l->getParent() && l->getParent()->getChildByName(kBingoName);
+}
+
+// --- per-frame refresh
+
+void LabelTarget::update(float) {
+  if (!Flag::flag_update_target) return;
+  for (int k = 0; k < kKinds; ++k) {
+    ox::Label* l = labels[k];
+    if (!l) continue;
+    const int count = countOf(k);
+    const int remaining = target[k] - count;
+    if (remaining > 0) {
+      l->setString(number(remaining));
+      if (count != record[k]) {
+        Flag::pressedAction(l, false, 1.1f);
+        setRecord(k);
+      }
+    } else {
+      l->setVisible(false);
+      if (l->getParent() && !l->getParent()->getChildByName(kBingoName)) completeGoal(k, l);
+    }
+  }
+  Flag::flag_update_target = false;
+}
+
+void LabelTarget::completeGoal(int kind, ox::Label* label) {
+  ox::Node* icon = label->getParent();
+  const float iconScale = icon->getScale() > 0 ? icon->getScale() : 1.0f;
+  auto* clip = ox::ClippingNode::create();
+  clip->setName(kBingoName);
+  clip->setPosition(label->getPosition() + ox::Vec2(0, 0.6f * panelHeight));
+  icon->addChild(clip, 2);
+  if (ox::Sprite* mark = Flag::getSpriteByTex("bingo.png")) {
+    mark->setScale(1.0f / iconScale);
+    clip->addChild(mark);
+    // The stencil covers the mark once it has moved right by its width: the mark wipes in.
+    const float w = mark->getContentSize().width / iconScale;
+    const float h = mark->getContentSize().height / iconScale;
+    auto* stencil = ox::DrawNode::create();
+    stencil->drawSolidRect(ox::Vec2(-w / 2, -h / 2), ox::Vec2(w / 2, h / 2), {255, 255, 255, 255});
+    stencil->setPosition(ox::Vec2(-w, 0));
+    clip->setStencil(stencil);
+    stencil->runAction(ox::MoveBy::create(kWipeSeconds, ox::Vec2(w, 0)));
+  }
+  switch (kind) {
+    case kCandy0:
+      Candy::isBingo_Candy0 = true;
+      break;
+    case kCandy1:
+      Candy::isBingo_Candy1 = true;
+      break;
+    case kCandy2:
+      Candy::isBingo_Candy2 = true;
+      break;
+    case kCandy3:
+      Candy::isBingo_Candy3 = true;
+      break;
+    default:
+      break;
+  }
+  // A met goal may end the level: the settled board decides.
+  Flag::Flag_En_Check_Crush = 0;
+  Flag::FLAG_OTHERS = true;
+}
+
+// --- flights
+
+void LabelTarget::flyToPanel(ox::Node* object, ox::Vec2 target, std::function<void()> arrive) {
+  if (!object) return;
+  ox::RefPtr<ox::Node> keep(object);
+  ox::Node* layer = GameScene::layerAnimation_2;
+  if (layer && object->getParent() != layer) {
+    const ox::Vec2 world = object->getParent()
+                               ? object->getParent()->convertToWorldSpace(object->getPosition())
+                               : object->getPosition();
+    object->removeFromParentAndCleanup(false);
+    layer->addChild(object);
+    object->setPosition(layer->convertToNodeSpace(world));
+  }
+  const ox::Vec2 start = object->getPosition();
+  const ox::Vec2 end = layer ? layer->convertToNodeSpace(target) : target;
+  object->runAction(ox::ScaleTo::create(kFlightSeconds, kFlightScale));
+  object->runAction(ox::Sequence::create(Tools::getBezier(start, end, false, kFlightSeconds),
+                                         ox::CallFunc::create([object, arrive = std::move(arrive)] {
+                                           object->removeFromParent();
+                                           if (arrive) arrive();
+                                         })));
+}

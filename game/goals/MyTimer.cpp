@@ -1,0 +1,30 @@
+// MyTimer: the one-second clock of a timed level.
+#include "game/goals/MyTimer.h"
+
+#include "game/board/GameScene.h"
+#include "game/shell/Flag.h"
+#include "game/turn/MoveBonus.h"
+
+MyTimer* MyTimer::make(ox::Node* parent) {
+  if (Flag::flag_mode_move) return nullptr;
+  auto* t = new MyTimer();
+  t->init();
+  ox::autoreleased(t);
+  t->schedule([](float dt) { Func(dt); }, 1.0f, "clock");
+  if (parent) parent->addChild(t);
+  return t;
+}
+
+void MyTimer::Func(float) {
+  if (!Flag::flag_touch_start || MoveBonus::flag_movebonus || GameScene::STATE_OF_GAME != 1) return;
+  const int left = Flag::num_usr_movetime - 1;
+  if (left > 0) {
+    Flag::num_usr_movetime = left;
+  } else {
+    // Time is up: the settled board decides the level.
+    Flag::num_usr_movetime = 0;
+    Flag::Flag_En_Check_Crush = 0;
+    Flag::FLAG_OTHERS = true;
+  }
+  Flag::flag_update_movetime = true;
+}
