@@ -308,10 +308,21 @@ void Candy::runFruitAction(ox::Vec2) {
 
 // --- timer bombs
 
+namespace {
+// The text a countdown shows: the node itself when it is a label, else its first label inside.
+const ox::Label* shownLabel(const ox::Node* node) {
+  if (!node) return nullptr;
+  if (auto* l = dynamic_cast<const ox::Label*>(node)) return l;
+  for (const ox::Node* child : node->getChildren())
+    if (const ox::Label* l = shownLabel(child)) return l;
+  return nullptr;
+}
+}  // namespace
+
 bool Candy::makeTimerJudge() {
   for (Candy* p : GameScene::list_Candy) {
-    if (!p || p->spType != kTimerBomb || !p->timerLabel) continue;
-    auto* label = dynamic_cast<ox::Label*>(p->timerLabel);
+    if (!p || p->spType != kTimerBomb) continue;
+    const ox::Label* label = shownLabel(p->timerLabel);
     if (label && label->getString() == "0") {
       p->doCrush();
       return true;

@@ -1,6 +1,7 @@
-// The turn state machine: the idle hint, its tutorial-level rule, and the reshuffle of a board
-// with no move left.
+// The turn state machine: the idle hint, its tutorial-level rule, the reshuffle of a board with
+// no move left, the loss by a timer bomb and the win after the move bonus.
 #include "engine/app/Headless.h"
+#include "game/turn/MoveBonus.h"
 #include "game/turn/Match.h"
 #include "tests/game/turn/TurnTestSupport.h"
 
@@ -67,4 +68,52 @@ TEST_F(TurnTest, ABoardWithNoMoveLeftIsReshuffled) {
   EXPECT_TRUE(Match::hasMatch());
   EXPECT_TRUE(Flag::FLAG_TOUCH_SWAP_EN);
   EXPECT_EQ(Flag::num_usr_movetime, 50) << "a reshuffle costs no move";
+}
+
+namespace {
+// Runs frames until the game state has been `state` once (or `limit` frames); the frames run.
+int framesUntilState(PlayDriver& game, int state, int limit) {
+  for (int f = 1; f <= limit; ++f) {
+    game.headless().step(1);
+    if (GameScene::STATE_OF_GAME == state) return f;
+  }
+  return -1;
+}
+}  // namespace
+
+TEST_F(TurnTest, ATimerBombAtZeroLosesTheLevelAfterTheEndDelay) {
+  BoardLayout b = layout({{72, "4"}, {73, "4"}, {65, "4"}, {40, "4t"}});
+  auto game = play(2, 2, &b);
+  Candy* bomb = pieceAt(40);
+  ASSERT_EQ(bomb->spType, Candy::kTimerBomb);
+  // Restart its countdown at one move.
+  ASSERT_TRUE(bomb->timerLabel && bomb->timerLabel->getParent());
+  bomb->timerLabel->getParent()->removeFromParent();
+  bomb->timerLabel = nullptr;
+  bomb->setToTimerBomb(1);
+  const int failsBefore = Flag::TIME_OF_FAIL;
+
+  ASSERT_TRUE(game->swap(65, 74).accepted);
+  EXPECT_EQ(game->scene()->pendingEnd, 2);
+  EXPECT_EQ(GameScene::STATE_OF_GAME, 0);
+  EXPECT_EQ(Flag::num_usr_score, 3 * 320 + 320) << "the bomb goes off as a crushed piece";
+  EXPECT_FALSE(game->swap(72, 73).accepted) << "no more swaps";
+  const int frames = framesUntilState(*game, 2, 200);
+  EXPECT_GE(frames, 77) << "about 1.3 s after the turn";
+  EXPECT_LE(frames, 80);
+  game->headless().step(1);
+  EXPECT_EQ(Flag::TIME_OF_FAIL, failsBefore + 1);
+  EXPECT_EQ(GameScene::STATE_OF_GAME, 0);
+}
+
+TEST_F(TurnTest, GoalsMetWithMovesLeftRunTheMoveBonusBeforeTheWin) {
+  // Level 1-6 asks for a score of 1000: a line of four purple is worth 1280.
+  BoardLayout b = layout({{72, "4"}, {73, "4"}, {75, "4"}, {65, "4"}});
+  auto game = play(1, 6, &b);
+  ASSERT_TRUE(game->swap(65, 74).accepted);
+  EXPECT_TRUE(MoveBonus::flag_movebonus);
+  EXPECT_FLOAT_EQ(Flag::step_left, 19.0f / 20.0f);
+  EXPECT_EQ(game->scene()->lastGameState, 3);
+  EXPECT_EQ(game->scene()->pendingEnd, 1) << "the win waits for the bonus to settle";
+  EXPECT_GT(framesUntilState(*game, 3, 200), 0);
 }
