@@ -59,11 +59,8 @@ TEST_F(TurnTest, FivePiecesDroppedIntoOneColumnNeverRepeatTheColourBelow) {
     }
     requestCheck();
     game->runUntilSettled();
-    for (Candy* p : dropped) {
-      if (!p->isBombing) {
-        EXPECT_TRUE(p->isVisible() && !p->isAboveBoard);
-      }
-    }
+    // Crushed pieces are gone by now; every piece still on the board has come into view.
+    for (Candy* p : GameScene::list_Candy) EXPECT_TRUE(p->isVisible() && !p->isAboveBoard);
   }
   for (int count : {1, 2, 9, 40}) {
     std::vector<int> colours = Fall::getRandomColorList(count);
