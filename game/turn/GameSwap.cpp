@@ -58,9 +58,12 @@ void GameSwap::SwapCandy(Candy* a, Candy* b) {
   const ox::Vec2 pa = a->getPosition(), pb = b->getPosition();
   Cube* cellA = a->getCube();
   Cube* cellB = b->getCube();
-  a->runAction(ox::Sequence::create(
-      ox::MoveBy::create(kSlide, pb - pa),
-      ox::CallFunc::create([a, b, cellA, cellB] { onArrival(a, b, cellA, cellB); })));
+  // The partner is held until the pair arrives, whatever happens to it meanwhile.
+  ox::RefPtr<Candy> partner(b);
+  a->runAction(ox::Sequence::create(ox::MoveBy::create(kSlide, pb - pa),
+                                    ox::CallFunc::create([a, partner, cellA, cellB] {
+                                      onArrival(a, partner.get(), cellA, cellB);
+                                    })));
   b->runAction(ox::MoveBy::create(kSlide, pa - pb));
   a->moveState = 1;
   b->moveState = 1;
@@ -118,8 +121,10 @@ void GameSwap::SwapReverse(Candy* a, Candy* b) {
   const ox::Vec2 pa = a->getPosition(), pb = b->getPosition();
   Cube* cellA = a->getCube();
   Cube* cellB = b->getCube();
+  ox::RefPtr<Candy> partner(b);
   a->runAction(ox::Sequence::create(ox::MoveBy::create(kSlide, pb - pa),
-                                    ox::CallFunc::create([a, b, cellA, cellB] {
+                                    ox::CallFunc::create([a, partner, cellA, cellB] {
+                                      Candy* b = partner.get();
                                       putAt(cellA, b);
                                       putAt(cellB, a);
                                       Flag::FLAG_TOUCH_SWAP_EN = true;
