@@ -38,18 +38,22 @@ void Director::replaceScene(Scene* s) {
   next_ = s;
 }
 
-void Director::switchScene() {
-  Scene* incoming = next_;
-  next_ = nullptr;
-  if (running_) {
-    Scene* old = running_;
-    running_ = nullptr;
+Scene* Director::retireRunningScene() {
+  Scene* old = running_;
+  running_ = nullptr;
+  if (old) {
     old->onExitTransitionDidStart();
     old->onExit();
     old->cleanup();
-    old->autorelease();  // freed with the other removals of this frame
   }
-  running_ = incoming;  // the reference taken by replaceScene
+  return old;
+}
+
+void Director::switchScene() {
+  Scene* incoming = next_;
+  next_ = nullptr;
+  if (Scene* old = retireRunningScene()) old->autorelease();  // freed with this frame's removals
+  running_ = incoming;                                        // the reference taken by replaceScene
   running_->onEnter();
   running_->onEnterTransitionDidFinish();
 }
@@ -89,14 +93,7 @@ void Director::reset() {
     next_->release();
     next_ = nullptr;
   }
-  if (running_) {
-    Scene* old = running_;
-    running_ = nullptr;
-    old->onExitTransitionDidStart();
-    old->onExit();
-    old->cleanup();
-    old->release();
-  }
+  if (Scene* old = retireRunningScene()) old->release();
   actions_.removeAllActions();
   scheduler_.unscheduleAll();
   events_.removeAllEventListeners();

@@ -62,6 +62,8 @@ class Director {
  private:
   Director() = default;
   void switchScene();
+  // Takes the running scene out of play (exit and clean-up) and hands back its reference.
+  Scene* retireRunningScene();
   void drawScene();
 
   View* view_ = nullptr;
