@@ -1,7 +1,7 @@
-// The least the turn needs from the parts of the game that are still to come: special effects
-// that end at once. Each goes when its own part lands.
+// The least the turn needs from the parts of the game that are still to come. Each goes when its
+// own part lands.
 //
-// Sections: special effects; boosters; move bonus; booster panel.
+// Sections: boosters; move bonus; booster panel.
 #include <string>
 
 #include "engine/media/Label.h"
@@ -9,48 +9,8 @@
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
 #include "game/shell/Flag.h"
-#include "game/turn/Crush_Bomb.h"
-#include "game/turn/Crush_HengShu.h"
-#include "game/turn/Crush_King.h"
-#include "game/turn/Crush_KingSpecial.h"
 #include "game/turn/MoveBonus.h"
 #include "game/level/DataLevel.h"
-
-int Crush_KingSpecial::flag_start_crush = 0;
-
-// --- special effects
-
-Crush_HengShu* Crush_HengShu::make(ox::Node*, Candy*) {
-  Flag::flag_sp_boomming = false;
-  return nullptr;
-}
-
-Crush_Bomb* Crush_Bomb::make(ox::Node*, Candy*) {
-  Flag::flag_sp_boomming = false;
-  return nullptr;
-}
-
-Crush_King* Crush_King::make(ox::Node*, Candy* clearer, Candy* colourPiece) {
-  Flag::flag_sp_boomming = false;
-  if (!clearer) return nullptr;
-  ox::RefPtr<Candy> keep(clearer);
-  if (Cube* cell = clearer->getCube()) {
-    cell->isEmpty = true;
-    cell->hasWhat = Cube::kNothing;
-    cell->isBooming = true;
-    cell->count_booming = 0;
-    if (GameScene::array_candy[cell->column][cell->row] == clearer)
-      GameScene::array_candy[cell->column][cell->row] = nullptr;
-  }
-  if (colourPiece) clearer->color = colourPiece->color;
-  clearer->removeFromParent();
-  GameScene::removeCandyFromList(clearer);
-  ++Flag::num_usr_king;
-  Flag::flag_update_target = true;
-  Flag::Flag_En_Check_Crush = 0;
-  Flag::FLAG_OTHERS = true;
-  return nullptr;
-}
 
 // --- boosters
 
