@@ -30,6 +30,27 @@ GameScene* sceneOf(ox::Node* n) {
 bool boosterActive(const GameScene* g) {
   return g && (g->magicType != 0 || g->isMagicRunning);
 }
+
+// Gives up the nodes the last pause froze when the level's scene goes: a level left from a
+// dialog (retry, next, menu) never resumes them.
+void releaseFrozen() {
+  std::vector<ox::Node*> nodes;
+  nodes.swap(GameScene::listOfRunningNodes);
+  for (ox::Node* n : nodes) n->release();
+}
+
+class FrozenKeeper : public ox::Node {
+ public:
+  static FrozenKeeper* create() {
+    auto* k = new FrozenKeeper();
+    k->init();
+    return ox::autoreleased(k);
+  }
+  void onExit() override {
+    ox::Node::onExit();
+    releaseFrozen();
+  }
+};
 }  // namespace
 
 // --- pause button
@@ -42,6 +63,7 @@ ox::Sprite* GameScene::makePauseButton(ox::Node* parent, ox::Vec2 position) {
   p_paused = position;
   ox::Sprite* b = Flag::getSpriteByTex("btn_pause.png");
   btn_paused = b;
+  if (parent) parent->addChild(FrozenKeeper::create());
   if (!b) return nullptr;
   b->setPosition(position);
   b->setScale(dialogkit::panelScale());
@@ -71,8 +93,7 @@ ox::Sprite* GameScene::makePauseButton(ox::Node* parent, ox::Vec2 position) {
 void GameScene::_pause() {
   ox::ActionManager* am = ox::Director::getInstance()->getActionManager();
   std::vector<ox::RefPtr<ox::Node>> paused = am->pauseAllRunningActions();
-  for (ox::Node* n : listOfRunningNodes) n->release();
-  listOfRunningNodes.clear();
+  releaseFrozen();
   for (const auto& n : paused) {
     // The pause dialog keeps moving while the board stands still.
     if (dialogPaused && DialogPaused::bg && n.get() == DialogPaused::bg) {
