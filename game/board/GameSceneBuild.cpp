@@ -7,6 +7,7 @@
 // leaving an unplayable level.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -254,8 +255,7 @@ void GameScene::makeHud() {
     for (int i = 0; i < 3; ++i) {
       ox::Vec2 p = Tools::POS(panel, xs[i], 0.5f);
       addMagicButton(panel, i + 1, p);
-      char dot[8];
-      std::snprintf(dot, sizeof dot, "dot%d", i + 1);
+      const std::string dot = "dot" + std::to_string(i + 1);
       ox::Vec2 badgePos = p + ox::Vec2(0.09f * W, 0.25f * panelHeight);
       if (ox::Sprite* badge = Tools::makeSprite(panel, "magic_frame_num.png", badgePos, true)) {
         badge->setName(dot);
