@@ -68,6 +68,21 @@ inline int steps(int a, int b) {
   return std::abs(a % 9 - b % 9) + std::abs(a / 9 - b / 9);
 }
 
+// The touches of a swap from cell a toward its neighbour b, without waiting for the turn.
+inline void startSwap(PlayDriver& game, int a, int b) {
+  Cube* ca = GameScene::getCube(a);
+  Cube* cb = GameScene::getCube(b);
+  ASSERT_TRUE(ca && cb);
+  const ox::Vec2 from = ca->getPosition();
+  const ox::Vec2 to =
+      from + ox::Vec2(float(cb->column - ca->column), float(cb->row - ca->row)) * Flag::Len * 0.6f;
+  game.headless().touchDown(from);
+  game.headless().step(1);
+  game.headless().touchMove(to);
+  game.headless().step(1);
+  game.headless().touchUp(to);
+}
+
 class EffectTest : public TurnTest {
  protected:
   std::unique_ptr<PlayDriver> playFx(int level, const BoardLayout* board = nullptr) {
@@ -86,20 +101,6 @@ class EffectTest : public TurnTest {
   static void hit(int index) {
     GameScene::getCube(index)->setCrush();
     requestCheck();
-  }
-  // The touches of a swap from cell a toward its neighbour b, without waiting for the turn.
-  static void startSwap(PlayDriver& game, int a, int b) {
-    Cube* ca = GameScene::getCube(a);
-    Cube* cb = GameScene::getCube(b);
-    ASSERT_TRUE(ca && cb);
-    const ox::Vec2 from = ca->getPosition();
-    const ox::Vec2 to = from + ox::Vec2(float(cb->column - ca->column), float(cb->row - ca->row)) *
-                                   Flag::Len * 0.6f;
-    game.headless().touchDown(from);
-    game.headless().step(1);
-    game.headless().touchMove(to);
-    game.headless().step(1);
-    game.headless().touchUp(to);
   }
   // Runs frames until the dragged piece's slide has ended (it may be crushed at once).
   static bool landed(PlayDriver& game, Candy* a) {
