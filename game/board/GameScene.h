@@ -202,7 +202,8 @@ class GameScene : public ox::Layer {
   static void swapTwoCandy(Candy* a, Candy* b);
   void makePraise();
   void NoMoreMatch();
-  void flyCandy();
+  // Reshuffle; false when fewer than two pieces could be exchanged.
+  bool flyCandy();
   // Viruses spread and creatures jump once per settled turn; true when the board changed.
   bool handleVirusMoveable();
   // Applies a chosen booster at a touch while swaps are off.

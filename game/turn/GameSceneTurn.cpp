@@ -8,6 +8,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Sprite.h"
 #include "game/board/Candy.h"
@@ -154,7 +155,16 @@ bool GameScene::endTurn() {
   }
   if (!Match::hasMatch()) {
     NoMoreMatch();
-    flyCandy();
+    if (!flyCandy()) {
+      // Fewer than two pieces can be exchanged: no reshuffle can ever give a move again, so the
+      // level is lost rather than left waiting for a turn that never comes.
+      ox::log("level %d-%d: no move left and nothing to reshuffle; the level is lost",
+              GAME_CHARPTER, GAME_LEVEL);
+      lastGameState = 2;
+      STATE_OF_GAME = 0;
+      Flag::FLAG_TOUCH_SWAP_EN = false;
+      pendingEnd = 2;
+    }
     return false;
   }
   Flag::FLAG_TOUCH_SWAP_EN = true;
@@ -265,7 +275,7 @@ void GameScene::NoMoreMatch() {
 
 // --- reshuffle
 
-void GameScene::flyCandy() {
+bool GameScene::flyCandy() {
   std::vector<Candy*> pieces;
   for (Candy* p : list_Candy) {
     Cube* cell = p ? p->getCube() : nullptr;
@@ -274,6 +284,7 @@ void GameScene::flyCandy() {
     pieces.push_back(p);
   }
   ++reshuffles;
+  bool exchanged = false;
   while (pieces.size() >= 2) {
     for (size_t i = 1; i < pieces.size(); ++i)
       std::swap(pieces[i], pieces[size_t(Tools::getRandom(int(i) + 1))]);
@@ -281,8 +292,10 @@ void GameScene::flyCandy() {
     Candy* b = pieces[1];
     pieces.erase(pieces.begin(), pieces.begin() + 2);
     swapTwoCandy(a, b);
+    exchanged = true;
   }
   Flag::FLAG_TOUCH_SWAP_EN = false;
+  return exchanged;
 }
 
 // --- level start

@@ -81,6 +81,20 @@ int framesUntilState(PlayDriver& game, int state, int limit) {
 }
 }  // namespace
 
+TEST_F(TurnTest, ABoardLeftWithOnePieceAndNoRefillEndsTheLevelInsteadOfWaiting) {
+  // Level 2-2 makes no new pieces: clear all but one and the board can never move again.
+  BoardLayout b = quietLayout();
+  auto game = play(2, 2, &b);
+  for (int k = 0; k < 80; ++k) takeOff(k);
+  ASSERT_FALSE(Match::hasMatch());
+  requestCheck();
+  game->headless().step(1);
+  game->runUntilSettled();
+  EXPECT_EQ(game->scene()->pendingEnd, 2);
+  EXPECT_FALSE(Flag::FLAG_TOUCH_SWAP_EN);
+  EXPECT_GT(framesUntilState(*game, 2, 200), 0) << "the fail flow follows";
+}
+
 TEST_F(TurnTest, ATimerBombAtZeroLosesTheLevelAfterTheEndDelay) {
   BoardLayout b = layout({{72, "4"}, {73, "4"}, {65, "4"}, {40, "4t"}});
   auto game = play(2, 2, &b);
