@@ -48,22 +48,8 @@ void DialogSuccess::onOpened() {
 // --- full layout
 
 void DialogSuccess::makeUi() {
-  bg = makeBackground();
+  bg = makeFullLayout(kRetry, kTagRetry, kNext, kTagNext);
   if (!bg) return;
-  LabelCommon::makeBMF(bg, Tools::POS(bg, 0.5f, 0.33f), Flag::num_usr_score, "fnt/fnt_score.fnt");
-  LabelCommon::makeBMFLevel(bg, Tools::POS(bg, 0.666f, 0.942f), GameScene::GAME_CHARPTER,
-                            GameScene::GAME_LEVEL, "fnt/fnt_win_lv.fnt");
-  if (ox::Sprite* close = AddSpriteButton(kClose)) close->setPosition(Tools::POS(bg, 0.92f, 0.92f));
-  const char* bottom[2] = {kRetry, kNext};
-  const int tags[2] = {kTagRetry, kTagNext};
-  const float xs[2] = {0.27f, 0.73f};
-  for (int i = 0; i < 2; ++i)
-    if (ox::Sprite* b = AddSpriteButton(bottom[i])) {
-      b->setPosition(Tools::POS(bg, xs[i], 0.13f));
-      b->setTag(tags[i]);
-      b->setVisible(false);
-      b->setScale(0.1f);
-    }
   const ox::Vec2 at[3] = {Tools::POS(bg, 0.187f, 0.63f), Tools::POS(bg, 0.5f, 0.685f),
                           Tools::POS(bg, 0.821f, 0.63f)};
   come_completed();

@@ -10,6 +10,7 @@
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogKit.h"
 #include "game/dialogs/LevelNav.h"
+#include "game/goals/LabelCommon.h"
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
 
@@ -31,6 +32,27 @@ bool ResultDialog::init() {
   else
     makeUi();
   return true;
+}
+
+ox::Sprite* ResultDialog::makeFullLayout(const char* left, int leftTag, const char* right,
+                                         int rightTag) {
+  ox::Sprite* bg = makeBackground();
+  if (!bg) return nullptr;
+  LabelCommon::makeBMF(bg, Tools::POS(bg, 0.5f, 0.33f), Flag::num_usr_score, "fnt/fnt_score.fnt");
+  LabelCommon::makeBMFLevel(bg, Tools::POS(bg, 0.666f, 0.942f), GameScene::GAME_CHARPTER,
+                            GameScene::GAME_LEVEL, "fnt/fnt_win_lv.fnt");
+  if (ox::Sprite* close = AddSpriteButton(kClose)) close->setPosition(Tools::POS(bg, 0.92f, 0.92f));
+  const char* bottom[2] = {left, right};
+  const int tags[2] = {leftTag, rightTag};
+  const float xs[2] = {0.27f, 0.73f};
+  for (int i = 0; i < 2; ++i)
+    if (ox::Sprite* b = AddSpriteButton(bottom[i])) {
+      b->setPosition(Tools::POS(bg, xs[i], 0.13f));
+      b->setTag(tags[i]);
+      b->setVisible(false);
+      b->setScale(0.1f);
+    }
+  return bg;
 }
 
 ox::Sprite* ResultDialog::makeBackground() {

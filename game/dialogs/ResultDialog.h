@@ -49,6 +49,9 @@ class ResultDialog : public ox::LayerColor {
 
   // The full layout's background, or the native layout's panel, added to the dialog.
   ox::Sprite* makeBackground();
+  // The full layout's common part: background, score, level, close button and the hidden bottom
+  // pair (left, then right) waiting for their pop-in. Returns the background, or null.
+  ox::Sprite* makeFullLayout(const char* left, int leftTag, const char* right, int rightTag);
   ox::Sprite* makeNativePanel();
   void onPressed(ox::Sprite* button);
   void onReleased(ox::Sprite* button);
