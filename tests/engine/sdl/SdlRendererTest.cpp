@@ -4,6 +4,8 @@
 // Sections: fixture; sprites; blending; clipping; progress, labels, streaks; batching; harness.
 #include "engine/sdl/SdlRenderer.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -334,7 +336,9 @@ TEST_P(DrawTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
 TEST_P(DrawTest, ScreenshotIsAPngOfTheFrame) {
   add("blue.png", {50, 50})->setScale(4);
   render();
-  std::string path = std::string(ORCH_BINARY_DIR) + "/draw-test-shot.png";
+  // One file per process and renderer: ctest runs the cases side by side.
+  std::string path =
+      std::string(ORCH_BINARY_DIR) + "/draw-test-shot-" + std::to_string(getpid()) + ".png";
   std::string error;
   ASSERT_TRUE(ox::saveFramePng(*r, path, error)) << error;
   ox::Texture* t = ox::TextureCache::instance().addImage(path);
@@ -403,7 +407,8 @@ TEST_F(HeadlessDrawTest, TheHeadlessViewWritesItsLastFrameAsPng) {
   s->setScale(20);
   scene()->addChild(s);
   harness->step(60);
-  std::string path = std::string(ORCH_BINARY_DIR) + "/headless-shot.png";
+  std::string path =
+      std::string(ORCH_BINARY_DIR) + "/headless-shot-" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(harness->view()->saveScreenshot(path));
   ox::TextureCache::instance().removeAllTextures();
   ox::Texture* t = ox::TextureCache::instance().addImage(path);
