@@ -107,6 +107,12 @@ class GameScene : public ox::Layer {
   // A scene holding a new game scene of the current level.
   static ox::Scene* createScene();
   static GameScene* create();
+  // ===== gateway into a level (game/scenes/Gateway.cpp) =====
+  // Enters the current level (GAME_CHARPTER / GAME_LEVEL): the gift dialog, added to `parent`,
+  // when the host offers a gift outside chapter 1 levels 1-5, else the pre-level scene, which
+  // opens a new game scene after 2.25 s.
+  static void gotoGameScene(ox::Node* parent);
+  // ===== end of gateway =====
   // The level-start reset of the shared state.
   GameScene();
   ~GameScene() override;
