@@ -16,9 +16,9 @@ class LevelNav {
   // Level - 1; below level 1 the previous chapter's level 48; below chapter 1 chapter 1 level 1.
   static void previous(int& chapter, int& level);
 
-  // Starts the current level (GameScene::GAME_CHARPTER / GAME_LEVEL) afresh; `from` is the
-  // dialog that asks.
+  // Starts the current level (GameScene::GAME_CHARPTER / GAME_LEVEL) afresh through the gateway;
+  // `from` is the dialog that asks.
   static void enterLevel(ox::Node* from);
-  // Leaves the level for the chapter map. Until the menus exist this is the level's own start.
+  // Leaves the level for the chapter list (until that exists, the level's own start again).
   static void toChapterMap(ox::Node* from);
 };

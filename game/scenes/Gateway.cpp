@@ -1,8 +1,30 @@
 // The gateway into a level: the gift dialog or the pre-level scene, then the game scene.
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameScene.h"
+#include "game/scenes/HelloWorld.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/shell/ADUtil.h"
+#include "game/shell/AppDelegate.h"
 
-void GameScene::gotoGameScene(ox::Node*) {
-  ox::Director::getInstance()->replaceScene(GameScene::createScene());
+namespace {
+// The levels of chapter 1 that never show the gift.
+constexpr int kGiftFreeLevels = 5;
+
+// Every way into a level passes here, so the preload scene is hooked in as the first scene from
+// this file as well (a static library keeps only the objects something refers to).
+[[maybe_unused]] const bool kGatewayFirstSceneHooked =
+    (AppDelegate::firstScene = &HelloWorld::createScene, true);
+}  // namespace
+
+void GameScene::gotoGameScene(ox::Node* parent) {
+  const bool giftFree = GAME_CHARPTER == 1 && GAME_LEVEL <= kGiftFreeLevels;
+  if (!giftFree && ADUtil::beGiftAvailable()) {
+    // The gift dialog is not built yet: the level opens without a gift.
+    ox::log("level %d-%d: the host offers a gift; no gift dialog yet, on to the level",
+            GAME_CHARPTER, GAME_LEVEL);
+    (void)parent;
+  }
+  ox::Director::getInstance()->replaceScene(LoadingScene::createScene());
 }
