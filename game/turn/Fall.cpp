@@ -12,7 +12,7 @@
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/shell/Flag.h"
-#include "game/turn/Crush_KingSpecial.h"
+#include "game/turn/effects/Crush_KingCombo.h"
 #include "game/turn/MoveableJump.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "game/level/DataLevel.h"
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
-#include "game/turn/Crush_KingSpecial.h"
+#include "game/turn/effects/Crush_KingCombo.h"
 #include "game/turn/Fall.h"
 #include "game/turn/GameSwap.h"
 #include "game/turn/Match.h"

@@ -8,7 +8,7 @@
 #include "game/shell/Flag.h"
 #include "game/turn/GameSwap.h"
 #include "game/turn/effects/Crush_King.h"
-#include "game/turn/effects/Crush_KingSpecial.h"
+#include "game/turn/effects/Crush_KingCombo.h"
 #include "game/turn/effects/EffectKit.h"
 
 namespace {

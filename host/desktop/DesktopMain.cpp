@@ -22,7 +22,8 @@ namespace {
 void setUpFiles(const DesktopOptions& o) {
   auto& fu = ox::FileUtils::instance();
   fu.addSearchPath(o.assetsDir.empty() ? ORCH_DEFAULT_ASSET_DIR : o.assetsDir);
-  fu.addSearchPath(o.levelsDir.empty() ? ORCH_DEFAULT_LEVEL_DIR : o.levelsDir, !o.levelsDir.empty());
+  fu.addSearchPath(o.levelsDir.empty() ? ORCH_DEFAULT_LEVEL_DIR : o.levelsDir,
+                   !o.levelsDir.empty());
   if (!o.dataDir.empty()) fu.setWritablePath(o.dataDir);
   ox::setLogFile(fu.writablePath() + "/orchardale.log");
   DesktopHost::install(fu.writablePath());

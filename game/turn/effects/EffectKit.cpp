@@ -10,7 +10,7 @@
 #include "game/turn/effects/Crush_Bomb.h"
 #include "game/turn/effects/Crush_HengShu.h"
 #include "game/turn/effects/Crush_King.h"
-#include "game/turn/effects/Crush_KingSpecial.h"
+#include "game/turn/effects/Crush_KingCombo.h"
 
 namespace effects {
 

@@ -11,7 +11,7 @@
 #include "game/turn/effects/Crush_Bomb.h"
 #include "game/turn/effects/Crush_HengShu.h"
 #include "game/turn/effects/Crush_King.h"
-#include "game/turn/effects/Crush_KingSpecial.h"
+#include "game/turn/effects/Crush_KingCombo.h"
 #include "tests/game/turn/TurnTestSupport.h"
 
 namespace fxtest {

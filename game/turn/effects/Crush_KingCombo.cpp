@@ -2,7 +2,7 @@
 // back, then crush every special of the colour one by one.
 //
 // Sections: statics; start; pulling; shooting; crushing; timer.
-#include "game/turn/effects/Crush_KingSpecial.h"
+#include "game/turn/effects/Crush_KingCombo.h"
 
 #include <string>
 
