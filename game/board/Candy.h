@@ -116,7 +116,7 @@ class Candy : public ox::Sprite {
   void moveToSpecial(ox::Vec2 position);
   static void onActionFinishing(Candy* piece);
 
-  // --- turn engine (its group search and goal counting; stand-ins until the turn engine lands)
+  // --- turn engine: the group search from this piece, and its count for the colour goals
   bool makeGroupCrush();
   void candyPlus();
 
