@@ -1,0 +1,283 @@
+// The preload, home and pre-level scenes and the gateway, driven headless from launch: the preload
+// timing and bar, the play button, the switches and their store, the back key, the gift check and
+// the 2.25 s pre-level wait.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/app/Headless.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/media/ProgressTimer.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Button.h"
+#include "game/board/GameScene.h"
+#include "game/level/DataLevel.h"
+#include "game/scenes/HelloWorld.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/StartScene.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/Flag.h"
+#include "host/bridge/HostBridge.h"
+#include "tests/game/GameTestSupport.h"
+
+#if __has_include("game/scenes/ChpScene_Scroll.h")
+#include "game/scenes/ChpScene_Scroll.h"
+#define HOME_TEST_HAS_CHAPTER_LIST 1
+#endif
+
+namespace hometest {
+namespace {
+
+// The running scene's layer of type T, or null.
+template <class T>
+T* running() {
+  ox::Scene* s = ox::Director::getInstance()->getRunningScene();
+  if (!s) return nullptr;
+  for (ox::Node* child : s->getChildren())
+    if (auto* t = dynamic_cast<T*>(child)) return t;
+  return nullptr;
+}
+
+class HomeSceneTest : public StoreTest {
+ protected:
+  void TearDown() override {
+    headless.reset();
+    app.reset();
+    AppDelegate::firstScene = &HelloWorld::createScene;
+    StoreTest::TearDown();
+  }
+  // Launches the game on the preload scene, as the program does.
+  void launch() {
+    ox::FileUtils::instance().setSearchPaths({ORCH_LEVEL_DIR, ORCH_ASSET_DIR});
+    AppDelegate::firstScene = &HelloWorld::createScene;
+    AppDelegate::launchChapter = AppDelegate::launchLevel = 0;
+    app = std::make_unique<AppDelegate>();
+    headless = std::make_unique<ox::Headless>(*app);
+    ASSERT_TRUE(headless->launched());
+    if (headless->view()) headless->view()->setRenderer(nullptr);
+  }
+  // Launches and runs until the home scene is up and its play button has grown in.
+  void launchToHome() {
+    launch();
+    ASSERT_TRUE(headless->stepUntil([] { return running<StartScene>() != nullptr; }, 200));
+    headless->step(30);
+  }
+  void tap(ox::Vec2 p) {
+    headless->touchDown(p);
+    headless->step(1);
+    headless->touchUp(p);
+    headless->step(1);
+  }
+  static ox::Vec2 centreOf(const ox::Node* n) {
+    ox::Size s = n->getContentSize();
+    return n->convertToWorldSpace(ox::Vec2(s.width / 2, s.height / 2));
+  }
+  // Records the calls of a host method that takes nothing and answers `answer`.
+  void hostStatic(const std::string& name, const std::string& sig, long long answer = 0) {
+    HostBridge::instance().registerStatic(HostBridge::kActivity, name, sig,
+                                          [this, name, answer](const HostBridge::Args&) {
+                                            hostCalls.push_back(name);
+                                            return answer;
+                                          });
+  }
+  void hostObject(const std::string& name, const std::string& sig, long long answer = 0) {
+    HostBridge::instance().registerStatic(HostBridge::kActivity, "getObj", "()Ljava/lang/Object;",
+                                          [](const HostBridge::Args&) { return 7LL; });
+    HostBridge::instance().registerMethod(HostBridge::kActivity, name, sig,
+                                          [this, name, answer](long long, const HostBridge::Args&) {
+                                            hostCalls.push_back(name);
+                                            return answer;
+                                          });
+  }
+  int calls(const std::string& name) const {
+    int n = 0;
+    for (const auto& c : hostCalls) n += c == name;
+    return n;
+  }
+
+  std::unique_ptr<AppDelegate> app;
+  std::unique_ptr<ox::Headless> headless;
+  std::vector<std::string> hostCalls;
+};
+
+TEST_F(HomeSceneTest, PreloadLoadsSheetsThenSoundsAndTheHomeFollowsFortyFramesLater) {
+  ox::SpriteFrameCache::instance().removeSpriteFrames();
+  launch();
+  headless->step(1);
+  HelloWorld* pre = running<HelloWorld>();
+  ASSERT_NE(pre, nullptr);
+  ASSERT_NE(pre->getBar(), nullptr);
+  EXPECT_EQ(pre->getBar()->getPercentage(), 0);
+  audio().clear();
+  const uint64_t start = headless->frame();
+  long lastSoundFrame = -1;
+  bool fullAtLastSound = false;
+  while (running<HelloWorld>() && headless->frame() < start + 300) {
+    HelloWorld* p = running<HelloWorld>();
+    const int before = p->getItemsDone();
+    headless->step(1);
+    if (before == 16 && p->getItemsDone() == 17) {
+      lastSoundFrame = long(headless->frame());
+      fullAtLastSound = p->getBar()->getPercentage() == 100;
+    } else if (p->getItemsDone() < 17 && p == running<HelloWorld>()) {
+      EXPECT_LT(p->getBar()->getPercentage(), 100);
+    }
+  }
+  ASSERT_NE(running<StartScene>(), nullptr) << "the home scene follows the preload";
+  ASSERT_GT(lastSoundFrame, 0);
+  EXPECT_TRUE(fullAtLastSound) << "the bar is full exactly when the last sound is in";
+  // The home scene replaced the preload 40 frames after the last sound.
+  EXPECT_EQ(long(headless->frame()) - lastSoundFrame, 40);
+  std::vector<std::string> preloaded;
+  for (const auto& e : audio().events())
+    if (e.kind == ox::AudioEvent::Preload) preloaded.push_back(e.path);
+  EXPECT_EQ(preloaded, HelloWorld::soundFiles());
+  for (const auto& sheet : HelloWorld::sheetFiles())
+    EXPECT_TRUE(ox::SpriteFrameCache::instance().isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  EXPECT_NE(ox::SpriteFrameCache::instance().getSpriteFrameByName("home_logo.png"), nullptr);
+}
+
+TEST_F(HomeSceneTest, HomeShowsItsButtonsTheRankButtonStaysHiddenAndMenuMusicPlays) {
+  launchToHome();
+  StartScene* home = running<StartScene>();
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(home->getLogo(), nullptr);
+  EXPECT_TRUE(home->getPlayButton()->isVisible());
+  EXPECT_TRUE(home->getMoreButton()->isVisible());
+  EXPECT_FALSE(home->getRankButton()->isVisible());
+  EXPECT_FALSE(home->getMusicBox()->isSelected());
+  EXPECT_FALSE(home->getSoundBox()->isSelected());
+  EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+  // A tap where the hidden rank button lies reaches no host.
+  hostObject("rank", "()V");
+  tap(home->getRankButton()->getPosition());
+  EXPECT_EQ(calls("rank"), 0);
+  // More asks the host for its other games.
+  hostStatic("showMore", "()V");
+  tap(centreOf(home->getMoreButton()));
+  EXPECT_EQ(calls("showMore"), 1);
+}
+
+TEST_F(HomeSceneTest, PlayLeavesTheHomeForTheNextScene) {
+  launchToHome();
+  StartScene* home = running<StartScene>();
+  ASSERT_NE(home, nullptr);
+  audio().clear();
+  tap(centreOf(home->getPlayButton()));
+  headless->step(2);
+  EXPECT_EQ(running<StartScene>(), nullptr);
+#ifdef HOME_TEST_HAS_CHAPTER_LIST
+  EXPECT_NE(running<ChpScene_Scroll>(), nullptr);
+#else
+  EXPECT_NE(running<LoadingScene>(), nullptr);
+  EXPECT_EQ(GameScene::GAME_CHARPTER, 1);
+  EXPECT_EQ(GameScene::GAME_LEVEL, 1);
+#endif
+  ASSERT_FALSE(audio().effects().empty());
+  EXPECT_NE(audio().effects().front().path.find("msc_button_down"), std::string::npos);
+}
+
+TEST_F(HomeSceneTest, TheGatewayOpensAGameSceneAfterTwoAndAQuarterSeconds) {
+  launchToHome();
+  GameScene::GAME_CHARPTER = 1;
+  GameScene::GAME_LEVEL = 2;
+  hostObject("native_hide", "()V");
+  GameScene::gotoGameScene(running<StartScene>());
+  headless->step(1);
+  LoadingScene* pre = running<LoadingScene>();
+  ASSERT_NE(pre, nullptr);
+  EXPECT_FLOAT_EQ(pre->getBarY(), 0.55f * Flag::WIN_H);
+  // 1.5 s fills the bar; the level is still ahead.
+  headless->step(95);
+  EXPECT_NEAR(pre->getBar()->getPercentage(), 100, 2);
+  headless->step(30);  // about 2.1 s
+  EXPECT_EQ(running<LoadingScene>(), pre);
+  EXPECT_EQ(running<GameScene>(), nullptr);
+  EXPECT_EQ(calls("native_hide"), 0);
+  headless->step(12);  // past 2.25 s
+  EXPECT_EQ(running<LoadingScene>(), nullptr);
+  ASSERT_NE(running<GameScene>(), nullptr);
+  EXPECT_EQ(calls("native_hide"), 1);
+  headless->step(2);
+  EXPECT_FALSE(GameScene::list_Cube.empty()) << "the level's board is built";
+}
+
+TEST_F(HomeSceneTest, TheFirstFiveLevelsNeverAskForTheGiftAndANativeAdLowersTheBar) {
+  launchToHome();
+  hostStatic("beGiftAvailable", "()Z", 1);
+  hostObject("ad_on_loading", "()Z", 1);
+  for (int level : {1, 5}) {
+    GameScene::GAME_CHARPTER = 1;
+    GameScene::GAME_LEVEL = level;
+    GameScene::gotoGameScene(running<ox::Layer>());
+    headless->step(1);
+    ASSERT_NE(running<LoadingScene>(), nullptr) << level;
+    EXPECT_FLOAT_EQ(running<LoadingScene>()->getBarY(), 0.33f * Flag::WIN_H);
+    EXPECT_TRUE(Flag::flag_has_native);
+  }
+  EXPECT_EQ(calls("beGiftAvailable"), 0);
+  ox::clearLogCapture();
+  GameScene::GAME_CHARPTER = 1;
+  GameScene::GAME_LEVEL = 6;
+  GameScene::gotoGameScene(running<ox::Layer>());
+  headless->step(1);
+  EXPECT_EQ(calls("beGiftAvailable"), 1);
+  EXPECT_NE(ox::logCapture().find("offers a gift"), std::string::npos) << ox::logCapture();
+  EXPECT_NE(running<LoadingScene>(), nullptr) << "without a gift dialog the level opens anyway";
+}
+
+TEST_F(HomeSceneTest, MusicAndSoundBoxesPersistTheirSwitch) {
+  launchToHome();
+  StartScene* home = running<StartScene>();
+  ASSERT_NE(home, nullptr);
+  tap(centreOf(home->getMusicBox()));
+  EXPECT_TRUE(home->getMusicBox()->isSelected());
+  EXPECT_FALSE(DataLevel::getEnMusic());
+  EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+  headless->step(20);
+  audio().clear();
+  tap(centreOf(home->getSoundBox()));
+  EXPECT_TRUE(home->getSoundBox()->isSelected());
+  EXPECT_FALSE(DataLevel::getEnSound());
+  EXPECT_TRUE(audio().effects().empty()) << "switching sound off is silent";
+
+  // A new home scene reads both switches back from the store and plays no music.
+  Flag::flag_en_music = Flag::flag_en_sound = true;
+  audio().clear();
+  ox::Director::getInstance()->replaceScene(StartScene::createScene());
+  headless->step(2);
+  home = running<StartScene>();
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->getMusicBox()->isSelected());
+  EXPECT_TRUE(home->getSoundBox()->isSelected());
+  EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+  for (const auto& e : audio().events()) EXPECT_NE(e.kind, ox::AudioEvent::PlayMusic);
+
+  // Switched back on: the menu track starts again and the choice is stored.
+  headless->step(30);
+  tap(centreOf(home->getMusicBox()));
+  tap(centreOf(home->getSoundBox()));
+  EXPECT_TRUE(DataLevel::getEnMusic());
+  EXPECT_TRUE(DataLevel::getEnSound());
+  EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+}
+
+TEST_F(HomeSceneTest, BackOnTheHomeAsksTheHostToExitAfterTheClick) {
+  launchToHome();
+  hostStatic("MyExit", "()V");
+  audio().clear();
+  headless->key(ox::KeyCode::BACK);
+  headless->step(1);
+  EXPECT_EQ(calls("MyExit"), 1);
+  ASSERT_EQ(audio().effects().size(), 1u);
+  EXPECT_NE(audio().effects()[0].path.find("msc_button_down"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hometest
