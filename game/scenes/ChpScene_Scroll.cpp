@@ -1,0 +1,305 @@
+// ChpScene_Scroll: building the chapter list, its star bars and locks, choosing a chapter, the
+// coin label and the way home; also the backdrop and coin label the level grid shares.
+//
+// Sections: statics; creation; backdrop and coin label; building; locks; choosing; leaving.
+#include "game/scenes/ChpScene_Scroll.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/media/Label.h"
+#include "engine/media/ProgressTimer.h"
+#include "engine/media/Sprite.h"
+#include "engine/widgets/Button.h"
+#include "game/board/Tools.h"
+#include "game/dialogs/DialogKit.h"
+#include "game/goals/LabelCommon.h"
+#include "game/level/DataLevel.h"
+#include "game/scenes/SmallLevelScene.h"
+#include "game/shell/ADUtil.h"
+#include "game/shell/Flag.h"
+
+#if __has_include("game/scenes/StartScene.h")
+#include "game/scenes/StartScene.h"
+#define ORCH_HAS_START_SCENE 1
+#endif
+
+// ===== statics =====
+bool ChpScene_Scroll::flag_fresh_smalllevel = false;
+// ===== end of statics =====
+
+namespace {
+constexpr int kSoundClick = 0;
+constexpr float kBackDelay = 0.3f;
+const char* const kMarkOff = "prog_star.png";
+const char* const kMarkOn = "prog_star_up.png";
+const char* const kTitles[] = {"txt_chp1.png", "txt_chp2.png", "txt_chp3.png", "txt_chp4.png"};
+const char* const kPictures[] = {"pic_chp_1.png", "pic_chp_2.png", "pic_chp_3.png",
+                                 "pic_chp_4.png"};
+// Chapter 1 is always open: its picture has no locked look.
+const char* const kPicturesLocked[] = {"pic_chp_1.png", "pic_chp_2_locked.png",
+                                       "pic_chp_3_locked.png", "pic_chp_4_locked.png"};
+}  // namespace
+
+// --- creation
+
+ox::Scene* ChpScene_Scroll::createScene() {
+  ox::Scene* scene = ox::Scene::create();
+  if (ChpScene_Scroll* layer = create()) scene->addChild(layer);
+  return scene;
+}
+
+ChpScene_Scroll* ChpScene_Scroll::create() {
+  auto* l = new ChpScene_Scroll();
+  if (!l->init()) {
+    delete l;
+    return nullptr;
+  }
+  return ox::autoreleased(l);
+}
+
+bool ChpScene_Scroll::init() {
+  if (!ox::Layer::init()) return false;
+  auto* keys = ox::EventListenerKeyboard::create();
+  keys->onKeyReleased = [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); };
+  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                            this);
+  return true;
+}
+
+void ChpScene_Scroll::onEnter() {
+  ox::Layer::onEnter();
+  if (built) return;
+  built = true;
+  build();
+}
+
+int ChpScene_Scroll::marksReached(int stars) {
+  const float percent = float(stars) / float(kStarsOfChapter) * 100.0f;
+  return (percent >= 30) + (percent >= 60) + (percent >= 90);
+}
+
+ox::Scene* ChpScene_Scroll::homeScene() {
+#ifdef ORCH_HAS_START_SCENE
+  return StartScene::createScene();
+#else
+  return nullptr;  // hook: the home scene (StartScene::createScene) goes here once it exists
+#endif
+}
+
+// --- backdrop and coin label
+
+ox::Sprite* ChpScene_Scroll::makeBackdrop(ox::Node* layer, const std::string& titleText) {
+  const float W = Flag::WIN_W, H = Flag::WIN_H;
+  if (ox::Sprite* bg = Tools::makeSprite(layer, "bg_schapter.jpg", {0.5f * W, 0.5f * H}, true))
+    bg->setScaleY(Flag::scaleY);
+  ox::Sprite* panel = Tools::makeSprite(layer, "level_area.png", {0.5f * W, 0.5f * H}, true);
+  if (panel && Flag::beSmallPhone) panel->setScale(0.9f, 0.85f);
+  Tools::makeSprite(layer, "flower_leftup.png", {0, H}, false, ox::Vec2(0, 1));
+  Tools::makeSprite(layer, "flower_rightup.png", {W, H}, false, ox::Vec2(1, 1));
+  Tools::makeSprite(layer, "flower_leftdown.png", {0, 0}, false, ox::Vec2(0, 0));
+  Tools::makeSprite(layer, "flower_rightdown.png", {W, 0}, false, ox::Vec2(1, 0));
+  Tools::makeSprite(layer, "leaf.png", {W, 0.23f * H}, false, 5);
+  if (ox::Sprite* title = Tools::makeSprite(layer, "panel_title.png", {0.5f * W, H}, false)) {
+    title->setAnchorPoint({0.5f, 1.0f});
+    if (Flag::beSmallPhone) {
+      title->setAnchorPoint({0.5f, 0.9f});
+      title->setScale(0.95f * Flag::scaleY);
+    }
+    title->setScale(title->getScaleX() * 0.85f, title->getScaleY() * 0.85f);
+    if (ox::Sprite* text =
+            Tools::makeSprite(title, titleText, Tools::POS(title, 0.5f, 0.37f), false))
+      text->setScale(0.95f);
+  }
+  return panel;
+}
+
+ox::Label* ChpScene_Scroll::makeCoinLabel(ox::Node* layer, int z) {
+  const float W = Flag::WIN_W, H = Flag::WIN_H;
+  ox::Sprite* plate = dialogkit::makeButton(
+      nullptr, "pic_coins_label_X.png", {0.81f * W, H - 0.068f * W},
+      [](ox::Sprite* b) { Flag::pressedAction(b, true); },
+      [](ox::Sprite*) { ADUtil::showOffer(); });
+  if (!plate) return nullptr;
+  layer->addChild(plate, z);
+  ox::Label* coins = LabelCommon::makeBMF(plate, Tools::POS(plate, 0.5f, 0.61f),
+                                          DataLevel::getUsrCoins(), "fnt/fnt_mt.fnt");
+  if (coins) coins->setScale(0.55f);
+  return coins;
+}
+
+// --- building
+
+void ChpScene_Scroll::build() {
+  const float W = Flag::WIN_W, H = Flag::WIN_H;
+  const bool small = Flag::beSmallPhone;
+  ox::Sprite* itemImage = ox::Sprite::create("level_item.png");
+  const ox::Size item = itemImage ? itemImage->getContentSize() : ox::Size(400, 200);
+
+  ox::Sprite* panel = makeBackdrop(this, "txt_sel.png");
+  const float A = panel ? panel->getContentSize().height * panel->getScaleY() : 0.85f * H;
+
+  listView = ox::ListView::create();
+  listView->setName("LV");
+  listView->setDirection(ox::ScrollView::Direction::VERTICAL);
+  listView->setScrollBarEnabled(false);
+  listView->setBounceEnabled(true);
+  listView->setContentSize({item.width, 0.92f * A});
+  listView->setAnchorPoint({0.5f, 1.0f});
+  listView->setPosition({0.5f * W, 0.5f * H + (small ? 0.46f : 0.44f) * A});
+  const float spacing = (small ? -0.11f : 0.06f) * item.height;
+  listView->setItemsMargin(spacing);
+  addChild(listView, 1);
+
+  for (int n = 1; n <= kChapters; ++n) {
+    ox::Button* b = ox::Button::create("level_item.png", "level_item.png", "level_item.png");
+    if (!b) continue;
+    b->setPressedActionEnabled(false);
+    b->setTag(n);
+    const size_t i = size_t(n - 1);
+    Tools::makeSprite(b, kTitles[i], Tools::POS(b, 0.2f, 0.92f), false);
+    const bool open =
+        n == 1 || DataLevel::getLevelData(n, 1, DataLevel::kLocked) != DataLevel::kLocked;
+    Tools::makeSprite(b, open ? kPictures[i] : kPicturesLocked[i], Tools::POS(b, 0.5f, 0.535f),
+                      true);
+    lockItem(b, n);
+    listView->pushBackCustomItem(b);
+  }
+  if (ox::Button* soon = ox::Button::create("level_item.png", "level_item.png", "level_item.png")) {
+    soon->setPressedActionEnabled(false);
+    soon->setTag(kTagComingSoon);
+    soon->setEnabled(false);
+    if (small) soon->setScale(Flag::scaleY);
+    Tools::makeSprite(soon, "pic_chp_5_locked.png", Tools::POS(soon, 0.5f, 0.535f), true);
+    Tools::makeSprite(soon, "txt_comingsoon.png", Tools::POS(soon, 0.2f, 0.92f), false);
+    Tools::makeSprite(soon, "txt_qqq.png", Tools::CETNER(soon), false);
+    listView->pushBackCustomItem(soon);
+  }
+  const float listH = listView->getContentSize().height;
+  float y = 0.01f * listH - (small ? 0.5f * spacing : 0.0f);
+  for (int i = 0; i <= kChapters; ++i, y += 0.312f * A) {
+    ox::Sprite* line = Flag::getSprite("line_chp.png");
+    if (!line) break;
+    line->setPosition({0.5f * listView->getContentSize().width, y});
+    if (small) line->setScaleX(0.8f);
+    listView->addChild(line, i == 0 ? 0 : 2);
+  }
+  listView->addEventListener(
+      [this](ox::Ref* sender, ox::ListView::EventType t) { selectedItemEvent(sender, t); });
+
+  coinLabel = makeCoinLabel(this, 1);
+  listView->jumpToPercentVertical(Flag::scrollPercent);
+
+  dialogkit::makeButton(
+      this, "btn_back.png", {0.065f * W, H - 0.065f * W},
+      [](ox::Sprite* b) { Flag::pressedAction(b, true); },
+      [this](ox::Sprite* b) {
+        b->runAction(ox::Sequence::create(ox::DelayTime::create(kBackDelay),
+                                          ox::CallFunc::create([this] { leave(); })));
+      });
+  scheduleUpdate();
+}
+
+// --- locks
+
+void ChpScene_Scroll::lockItem(ox::Button* item, int chapter) {
+  const ox::Size s = item->getContentSize();
+  const int stars = DataLevel::getAllStarsNumOfCharpter(chapter);
+  const float percent = float(stars) / float(kStarsOfChapter) * 100.0f;
+  if (ox::Sprite* green = Flag::getSprite("green_power.png")) {
+    ox::ProgressTimer* bar = ox::ProgressTimer::create(green);
+    bar->setType(ox::ProgressTimer::Type::BAR);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setAnchorPoint({0, 0.5f});
+    bar->setPosition({0.376f * s.width, 0.926f * s.height});
+    bar->setPercentage(percent);
+    item->addChild(bar);
+    const float b = green->getContentSize().width;
+    const int lit = marksReached(stars);
+    for (int i = 1; i <= 3; ++i) {
+      const bool on = i <= lit;
+      Tools::makeSprite(item, on ? kMarkOn : kMarkOff,
+                        {0.376f * s.width + b * 0.3f * float(i), 0.93f * s.height}, true);
+      if (on && DataLevel::getStarBonusState(chapter, i) == 0)
+        DataLevel::setStarBonusState(1, chapter, i);
+    }
+  }
+  if (Flag::beSmallPhone) item->setScale(Flag::scaleY);
+  const bool open =
+      chapter == 1 || DataLevel::getLevelData(chapter, 1, DataLevel::kLocked) != DataLevel::kLocked;
+  if (!open) {
+    Tools::makeSprite(item, "chp_lock.png", Tools::CETNER(item), false, 3);
+    item->setEnabled(false);
+  }
+}
+
+// --- choosing
+
+float ChpScene_Scroll::getScrollPercent() const {
+  if (!listView) return 0;
+  const float range = listView->getInnerContainerSize().height - listView->getContentSize().height;
+  if (range == 0) return 0;
+  return (1 - std::fabs(listView->getInnerContainerPosition().y / range)) * 100;
+}
+
+void ChpScene_Scroll::selectedItemEvent(ox::Ref* sender, ox::ListView::EventType type) {
+  auto* list = dynamic_cast<ox::ListView*>(sender);
+  if (!list || leaving) return;
+  ox::Widget* item = list->getItem(size_t(list->getCurSelectedIndex()));
+  if (!item) return;
+  if (type == ox::ListView::EventType::ON_SELECTED_ITEM_START) {
+    const float s = item->getScale();
+    item->stopAllActions();
+    item->runAction(
+        ox::Sequence::create(ox::ScaleTo::create(0.05f, 1.03f * s), ox::ScaleTo::create(0.05f, s)));
+    return;
+  }
+  Flag::playSound(kSoundClick);
+  Flag::scrollPercent = getScrollPercent();
+  Flag::CURRENT_CHARPTER = item->getTag();
+  if (Flag::CURRENT_CHARPTER != Flag::CURRENT_CHARPTER_RECORD) flag_fresh_smalllevel = true;
+  int waiting = 0;
+  for (int i = 1; i <= 3; ++i)
+    if (DataLevel::getStarBonusState(Flag::CURRENT_CHARPTER, i) == 1) waiting = i;
+  if (waiting != 0) {
+    // The star-reward dialog (DialogStar::make(chapter, waiting) at z-order 5) opens here once it
+    // exists; until then the chapter's levels open directly.
+    ox::log("star reward %d of chapter %d is waiting", waiting, Flag::CURRENT_CHARPTER);
+  }
+  leaving = true;
+  ox::Director::getInstance()->replaceScene(SmallLevelScene::createScene());
+}
+
+// --- leaving
+
+void ChpScene_Scroll::update(float) {
+  if (!Flag::flag_update_coin) return;
+  Flag::flag_update_coin = false;
+  if (!coinLabel) return;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d", DataLevel::getUsrCoins());
+  coinLabel->setString(buf);
+}
+
+void ChpScene_Scroll::onKeyReleased(ox::KeyCode, ox::Event*) {
+  Flag::playSound(kSoundClick);
+  leave();
+}
+
+void ChpScene_Scroll::leave() {
+  if (leaving) return;
+  Flag::scrollPercent = getScrollPercent();
+  ox::Scene* home = homeScene();
+  if (!home) {
+    ox::log("the home scene is not there yet");
+    return;
+  }
+  leaving = true;
+  ox::Director::getInstance()->replaceScene(home);
+}

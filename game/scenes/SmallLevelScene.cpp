@@ -1,0 +1,205 @@
+// SmallLevelScene: building the three pages of level icons, tapping a level, the coin label and
+// the ways back to the chapter list and home.
+//
+// Sections: statics; creation; building; icons and taps; leaving.
+#include "game/scenes/SmallLevelScene.h"
+
+#include <cstdio>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/media/Label.h"
+#include "engine/media/Sprite.h"
+#include "game/board/GameScene.h"
+#include "game/board/Tools.h"
+#include "game/dialogs/DialogKit.h"
+#include "game/goals/LabelCommon.h"
+#include "game/level/DataLevel.h"
+#include "game/scenes/ChpScene_Scroll.h"
+#include "game/shell/Flag.h"
+
+// ===== statics =====
+int SmallLevelScene::CURRENT_PAGE = 0;
+// ===== end of statics =====
+
+namespace {
+constexpr int kSoundClick = 0;
+constexpr float kLeaveDelay = 0.3f;
+}  // namespace
+
+// --- creation
+
+ox::Scene* SmallLevelScene::createScene() {
+  ox::Scene* scene = ox::Scene::create();
+  if (SmallLevelScene* layer = create()) scene->addChild(layer);
+  return scene;
+}
+
+SmallLevelScene* SmallLevelScene::create() {
+  auto* l = new SmallLevelScene();
+  if (!l->init()) {
+    delete l;
+    return nullptr;
+  }
+  return ox::autoreleased(l);
+}
+
+SmallLevelScene::SmallLevelScene() {
+  Flag::CURRENT_CHARPTER_RECORD = Flag::CURRENT_CHARPTER;
+  if (ChpScene_Scroll::flag_fresh_smalllevel) {
+    ChpScene_Scroll::flag_fresh_smalllevel = false;
+    CURRENT_PAGE = 0;
+  }
+}
+
+bool SmallLevelScene::init() {
+  if (!ox::Layer::init()) return false;
+  auto* keys = ox::EventListenerKeyboard::create();
+  keys->onKeyReleased = [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); };
+  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                            this);
+  return true;
+}
+
+void SmallLevelScene::onEnter() {
+  ox::Layer::onEnter();
+  if (built) return;
+  built = true;
+  build();
+}
+
+// --- building
+
+void SmallLevelScene::build() {
+  const float W = Flag::WIN_W, H = Flag::WIN_H;
+  const bool small = Flag::beSmallPhone;
+  const int chapter = Flag::CURRENT_CHARPTER;
+  const char* const titles[] = {"title_chp1.png", "title_chp2.png", "title_chp3.png",
+                                "title_chp4.png", "title_chp5.png", "title_chp6.png"};
+  const char* title = chapter >= 1 && chapter <= 6 ? titles[chapter - 1] : titles[0];
+  ox::Sprite* panel = ChpScene_Scroll::makeBackdrop(this, title);
+  coinLabel = ChpScene_Scroll::makeCoinLabel(this, 2);
+
+  pageView = ox::PageView::create();
+  pageView->setBounceEnabled(true);
+  const ox::Size size((small ? 0.8f : 0.9f) * W, H);
+  pageView->setContentSize(size);
+  pageView->setAnchorPoint({0.5f, 0.5f});
+  pageView->setPosition(panel ? panel->getPosition() : ox::Vec2(0.5f * W, 0.5f * H));
+  pageView->setIndicatorEnabled(true);
+  pageView->setIndicatorPosition(pageView->getIndicatorPosition() +
+                                 ox::Vec2(0, small ? 0.035f * H : 0.07f * H * Flag::scaleY));
+  addChild(pageView);
+
+  const std::vector<ox::Vec2> grid = Tools::getGridPoints(size);
+  listLevel.clear();
+  for (int page = 0; page < kPages; ++page) {
+    ox::Layout* p = ox::Layout::create();
+    p->setContentSize(size);
+    ox::Node* container = ox::Node::create();
+    p->addChild(container);
+    for (int place = 0; place < kPerPage && place < int(grid.size()); ++place)
+      makeIcon(container, grid[size_t(place)], kPerPage * page + place + 1);
+    pageView->addPage(p);
+  }
+  pageView->setCurrentPageIndex(CURRENT_PAGE);
+  pageView->addEventListener(
+      [this](ox::Ref* sender, ox::PageView::EventType t) { pageViewEvent(sender, t); });
+
+  dialogkit::makeButton(
+      this, "btn_back.png", {0.065f * W, H - 0.065f * W},
+      [](ox::Sprite* b) { Flag::pressedAction(b, true); },
+      [this](ox::Sprite* b) {
+        if (leaving) return;
+        b->runAction(ox::Sequence::create(
+            ox::DelayTime::create(kLeaveDelay), ox::CallFunc::create([this] {
+              if (leaving) return;
+              leaving = true;
+              CURRENT_PAGE = int(currentPage());
+              ox::Director::getInstance()->replaceScene(ChpScene_Scroll::createScene());
+            })));
+      });
+  scheduleUpdate();
+}
+
+// --- icons and taps
+
+void SmallLevelScene::makeIcon(ox::Node* container, ox::Vec2 at, int level) {
+  const int chapter = Flag::CURRENT_CHARPTER;
+  const int s = DataLevel::getLevelData(chapter, level, DataLevel::kLocked);
+  const bool locked = s == DataLevel::kLocked;
+  ox::Sprite* icon = Flag::getSprite(locked ? "icon_off.png" : "icon_on.png");
+  if (!icon) return;
+  icon->setPosition(at);
+  icon->setTag(level);
+  icon->setScale(0.95f * (Flag::beSmallPhone ? 0.9f : 1.0f));
+  container->addChild(icon);
+  listLevel.push_back(icon);
+  if (ox::Label* number =
+          LabelCommon::makeBMF(icon, Tools::POS(icon, 0.5f, 0.4f), level,
+                               locked ? "fnt/fnt_level_L.fnt" : "fnt/fnt_level.fnt"))
+    number->setScale(0.9f);
+  if (s >= 1 && s <= 3) {
+    const char* const stars[] = {"ic_star1.png", "ic_star2.png", "ic_star3.png"};
+    Tools::makeSprite(icon, stars[s - 1], Tools::POS(icon, 0.5f, 0.95f), false, ox::Vec2(0.5f, 0));
+  }
+  if (locked) return;
+
+  auto* l = ox::EventListenerTouchOneByOne::create();
+  l->setSwallowTouches(false);
+  l->onTouchBegan = [icon](ox::Touch* t, ox::Event*) {
+    if (!dialogkit::touchInside(icon, t)) return false;
+    Flag::pressedAction(icon, true);
+    return true;
+  };
+  l->onTouchEnded = [this, icon, chapter, level](ox::Touch* t, ox::Event*) {
+    if (!dialogkit::touchInside(icon, t)) return;
+    const float travel = t->getLocation().distance(t->getStartLocation());
+    const float h = icon->getContentSize().height * icon->getScaleY();
+    if (travel > kTapTravel * h) return;
+    openLevel(chapter, level);
+  };
+  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
+                                                                                            icon);
+}
+
+void SmallLevelScene::openLevel(int chapter, int level) {
+  if (leaving) return;
+  leaving = true;
+  GameScene::GAME_CHARPTER = chapter;
+  GameScene::GAME_LEVEL = level;
+  CURRENT_PAGE = int(currentPage());
+  runAction(ox::Sequence::create(ox::DelayTime::create(kLeaveDelay),
+                                 ox::CallFunc::create([this] { GameScene::gotoGameScene(this); })));
+}
+
+long SmallLevelScene::currentPage() const {
+  return pageView ? pageView->getCurrentPageIndex() : CURRENT_PAGE;
+}
+
+void SmallLevelScene::pageViewEvent(ox::Ref*, ox::PageView::EventType) {}
+
+// --- leaving
+
+void SmallLevelScene::update(float) {
+  if (!Flag::flag_update_coin) return;
+  Flag::flag_update_coin = false;
+  if (!coinLabel) return;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d", DataLevel::getUsrCoins());
+  coinLabel->setString(buf);
+}
+
+void SmallLevelScene::onKeyReleased(ox::KeyCode, ox::Event*) {
+  if (leaving) return;
+  Flag::playSound(kSoundClick);
+  Flag::scrollPercent = getScrollPercent();
+  CURRENT_PAGE = int(currentPage());
+  ox::Scene* home = ChpScene_Scroll::homeScene();
+  if (!home) return;  // no home scene yet: stay
+  leaving = true;
+  ox::Director::getInstance()->replaceScene(home);
+}
