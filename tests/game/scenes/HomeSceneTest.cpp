@@ -122,10 +122,11 @@ TEST_F(HomeSceneTest, PreloadLoadsSheetsThenSoundsAndTheHomeFollowsFortyFramesLa
     HelloWorld* p = running<HelloWorld>();
     const int before = p->getItemsDone();
     headless->step(1);
+    if (running<HelloWorld>() != p) break;  // replaced (and gone) in this frame
     if (before == 16 && p->getItemsDone() == 17) {
       lastSoundFrame = long(headless->frame());
       fullAtLastSound = p->getBar()->getPercentage() == 100;
-    } else if (p->getItemsDone() < 17 && p == running<HelloWorld>()) {
+    } else if (p->getItemsDone() < 17) {
       EXPECT_LT(p->getBar()->getPercentage(), 100);
     }
   }
