@@ -21,13 +21,9 @@
 #include "game/goals/LabelCommon.h"
 #include "game/level/DataLevel.h"
 #include "game/scenes/SmallLevelScene.h"
+#include "game/scenes/StartScene.h"
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
-
-#if __has_include("game/scenes/StartScene.h")
-#include "game/scenes/StartScene.h"
-#define ORCH_HAS_START_SCENE 1
-#endif
 
 // ===== statics =====
 bool ChpScene_Scroll::flag_fresh_smalllevel = false;
@@ -85,11 +81,7 @@ int ChpScene_Scroll::marksReached(int stars) {
 }
 
 ox::Scene* ChpScene_Scroll::homeScene() {
-#ifdef ORCH_HAS_START_SCENE
   return StartScene::createScene();
-#else
-  return nullptr;  // hook: the home scene (StartScene::createScene) goes here once it exists
-#endif
 }
 
 // --- backdrop and coin label
@@ -295,11 +287,6 @@ void ChpScene_Scroll::onKeyReleased(ox::KeyCode, ox::Event*) {
 void ChpScene_Scroll::leave() {
   if (leaving) return;
   Flag::scrollPercent = getScrollPercent();
-  ox::Scene* home = homeScene();
-  if (!home) {
-    ox::log("the home scene is not there yet");
-    return;
-  }
   leaving = true;
-  ox::Director::getInstance()->replaceScene(home);
+  ox::Director::getInstance()->replaceScene(homeScene());
 }

@@ -50,7 +50,7 @@ class ChpScene_Scroll : public ox::Layer {
   static ox::Sprite* makeBackdrop(ox::Node* layer, const std::string& titleText);
   // The coin label at the top right (press feedback, the host's offer on release).
   static ox::Label* makeCoinLabel(ox::Node* layer, int z);
-  // The home scene (the back key's target); null while there is none.
+  // A new home scene (the back key's target).
   static ox::Scene* homeScene();
 
  protected:

@@ -198,8 +198,6 @@ void SmallLevelScene::onKeyReleased(ox::KeyCode, ox::Event*) {
   Flag::playSound(kSoundClick);
   Flag::scrollPercent = getScrollPercent();
   CURRENT_PAGE = int(currentPage());
-  ox::Scene* home = ChpScene_Scroll::homeScene();
-  if (!home) return;  // no home scene yet: stay
   leaving = true;
-  ox::Director::getInstance()->replaceScene(home);
+  ox::Director::getInstance()->replaceScene(ChpScene_Scroll::homeScene());
 }

@@ -8,6 +8,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/widgets/Button.h"
 #include "game/level/DataLevel.h"
+#include "game/scenes/StartScene.h"
 #include "tests/game/scenes/MenuTestSupport.h"
 
 namespace menutest {
@@ -115,9 +116,17 @@ TEST_F(ChapterTest, TheListOpensWhereItWasLeftAndTheBackKeyRemembersIt) {
   h().step(2);
   EXPECT_NEAR(Flag::scrollPercent, 0, 0.01);
   EXPECT_FALSE(audio().effects().empty()) << "the click";
-  if (ChpScene_Scroll::homeScene()) {
-    EXPECT_EQ(running<ChpScene_Scroll>(), nullptr) << "the home scene replaced the list";
-  }
+  EXPECT_NE(running<StartScene>(), nullptr) << "the home scene replaced the list";
+}
+
+TEST_F(ChapterTest, TheBackButtonLeadsHomeAfterItsDelay) {
+  Flag::scrollPercent = 100;
+  open();
+  tap({0.065f * Flag::WIN_W, Flag::WIN_H - 0.065f * Flag::WIN_W});
+  h().step(10);
+  EXPECT_EQ(running<ChpScene_Scroll>(), list) << "after 0.3 s only";
+  ASSERT_TRUE(waitForScene<StartScene>(30));
+  EXPECT_NEAR(Flag::scrollPercent, 100, 0.01);
 }
 
 // Not part of the normal run (game_tests --gtest_also_run_disabled_tests

@@ -9,6 +9,7 @@
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/level/DataLevel.h"
+#include "game/scenes/StartScene.h"
 #include "tests/game/scenes/MenuTestSupport.h"
 
 namespace menutest {
@@ -158,10 +159,7 @@ TEST_F(LevelGridTest, TheBackKeyLeavesForHomeWithTheListAtTheBottom) {
   EXPECT_EQ(Flag::scrollPercent, 100);
   EXPECT_EQ(SmallLevelScene::CURRENT_PAGE, 1);
   EXPECT_FALSE(audio().effects().empty()) << "the click";
-  if (ChpScene_Scroll::homeScene()) {
-    EXPECT_EQ(running<SmallLevelScene>(), nullptr) << "the home scene replaced the grid";
-    EXPECT_EQ(running<ChpScene_Scroll>(), nullptr);
-  }
+  EXPECT_NE(running<StartScene>(), nullptr) << "the home scene replaced the grid";
 }
 
 TEST_F(LevelGridTest, TheBackButtonLeadsToTheChapterListAndKeepsItsPosition) {
