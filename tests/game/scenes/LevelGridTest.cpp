@@ -183,6 +183,19 @@ TEST_F(LevelGridTest, TheCoinLabelFollowsTheBalance) {
   EXPECT_FALSE(Flag::flag_update_coin);
 }
 
+TEST_F(LevelGridTest, ShortScreensNarrowThePagesAndShrinkTheIcons) {
+  Flag::CURRENT_CHARPTER = 1;
+  boot(&SmallLevelScene::createScene, false, {768, 1024});
+  grid = running<SmallLevelScene>();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(Flag::beSmallPhone);
+  EXPECT_FLOAT_EQ(grid->getPageView()->getContentSize().width, 0.8f * Flag::WIN_W);
+  EXPECT_FLOAT_EQ(icon(1)->getScale(), 0.95f * 0.9f);
+  // Level 1 still opens.
+  tap(centreOf(icon(1)));
+  ASSERT_TRUE(waitForScene<GameScene>(600));
+}
+
 // Not part of the normal run (game_tests --gtest_also_run_disabled_tests
 // --gtest_filter='*Screenshot*'): writes docs/screens/levels.png.
 TEST_F(LevelGridTest, DISABLED_Screenshot) {

@@ -37,7 +37,7 @@ class MenuTest : public StoreTest {
     app.reset();
     StoreTest::TearDown();
   }
-  // Boots the game headless and puts `make`'s scene on the stage.
+  // Boots the game headless on a screen of `frame` pixels and puts `make`'s scene on the stage.
   void SetUp() override {
     StoreTest::SetUp();
     Flag::scrollPercent = 0;
@@ -47,13 +47,15 @@ class MenuTest : public StoreTest {
     ChpScene_Scroll::flag_fresh_smalllevel = false;
     SmallLevelScene::CURRENT_PAGE = 0;
   }
-  void boot(ox::Scene* (*make)(), bool draw = false) {
+  void boot(ox::Scene* (*make)(), bool draw = false, ox::Size frame = {480, 800}) {
     auto& files = ox::FileUtils::instance();
     files.setSearchPaths({ORCH_LEVEL_DIR, ORCH_ASSET_DIR});
     ox::Scene* (*first)() = AppDelegate::firstScene;
     AppDelegate::firstScene = make;
     app = std::make_unique<AppDelegate>();
-    headless = std::make_unique<ox::Headless>(*app);
+    ox::HeadlessOptions options;
+    options.frameSize = frame;
+    headless = std::make_unique<ox::Headless>(*app, options);
     AppDelegate::firstScene = first;
     if (!draw && headless->view()) headless->view()->setRenderer(nullptr);
     for (const char* sheet : {"Orchardale-tilex-elements.plist", "Orchardale-tilex-border.plist",
