@@ -164,12 +164,14 @@ TEST_F(LevelGridTest, TheBackKeyLeavesForHomeWithTheListAtTheBottom) {
 
 TEST_F(LevelGridTest, TheBackButtonLeadsToTheChapterListAndKeepsItsPosition) {
   open(1);
+  grid->getPageView()->setCurrentPageIndex(2);
   Flag::scrollPercent = 20;
   tap({0.065f * Flag::WIN_W, Flag::WIN_H - 0.065f * Flag::WIN_W});
   h().step(10);
   EXPECT_EQ(running<SmallLevelScene>(), grid) << "after 0.3 s only";
   ASSERT_TRUE(waitForScene<ChpScene_Scroll>(30));
   EXPECT_EQ(Flag::scrollPercent, 20);
+  EXPECT_EQ(SmallLevelScene::CURRENT_PAGE, 2);
 }
 
 TEST_F(LevelGridTest, TheCoinLabelFollowsTheBalance) {
