@@ -265,7 +265,7 @@ std::vector<BuiltCase> builtCases() {
        numbered("csb_effect1/tietu/piece_cream", 1, 5, ".png")},
       {"game/turn/effects/Crush_King.cpp", R"("csb_effect1/play_effect_particle_xiaochu_")",
        Want::File, perColour("csb_effect1/play_effect_particle_xiaochu_", ".plist")},
-      {"game/turn/effects/Crush_KingSpecial.cpp", R"("csb_effect1/play_effect_particle_xiaochu_")",
+      {"game/turn/effects/Crush_KingCombo.cpp", R"("csb_effect1/play_effect_particle_xiaochu_")",
        Want::File, perColour("csb_effect1/play_effect_particle_xiaochu_", ".plist")},
       {"game/turn/effects/Crush_HengShu.cpp", R"("csb_effect1/play_effect_shuxiao_")", Want::File,
        perColour("csb_effect1/play_effect_shuxiao_", ".csb")},
