@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Button.h"
 #include "game/board/GameScene.h"
+#include "game/dialogs/LevelNav.h"
 #include "game/level/DataLevel.h"
 #include "game/scenes/HelloWorld.h"
 #include "game/scenes/LoadingScene.h"
@@ -278,6 +279,24 @@ TEST_F(HomeSceneTest, BackOnTheHomeAsksTheHostToExitAfterTheClick) {
   EXPECT_EQ(calls("MyExit"), 1);
   ASSERT_EQ(audio().effects().size(), 1u);
   EXPECT_NE(audio().effects()[0].path.find("msc_button_down"), std::string::npos);
+}
+
+TEST_F(HomeSceneTest, TheDialogsRetryGoesThroughTheGatewayAndTheirMenuToTheChapterList) {
+  launchToHome();
+  GameScene::GAME_CHARPTER = 1;
+  GameScene::GAME_LEVEL = 3;
+  LevelNav::enterLevel(running<StartScene>());
+  headless->step(1);
+  EXPECT_NE(running<LoadingScene>(), nullptr);
+  ASSERT_TRUE(headless->stepUntil([] { return running<GameScene>() != nullptr; }, 200));
+  headless->step(2);
+  LevelNav::toChapterMap(running<GameScene>());
+  headless->step(1);
+#ifdef HOME_TEST_HAS_CHAPTER_LIST
+  EXPECT_NE(running<ChpScene_Scroll>(), nullptr);
+#else
+  EXPECT_NE(running<LoadingScene>(), nullptr);
+#endif
 }
 
 }  // namespace
