@@ -19,13 +19,13 @@
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/scenes/ChpScene_Scroll.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogGift.h"
 #include "game/level/DataLevel.h"
 #include "game/level/LevelChecker.h"
 #include "game/level/Tools_ReadWrite.h"
 #include "game/shell/ADUtil.h"
-#include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
 #include "game/turn/GameSwap.h"
 #include "game/turn/MoveBonus.h"
@@ -407,10 +407,5 @@ void GameScene::makeDistop() {
 void GameScene::backToMenu(const char* why) {
   ox::log("level %d-%d (data%d/data%d.txt): %s; back to the menu", GAME_CHARPTER, GAME_LEVEL,
           GAME_CHARPTER, GAME_LEVEL, why);
-  ox::Scene* menu = AppDelegate::firstScene ? AppDelegate::firstScene() : nullptr;
-  if (!menu) {
-    menu = ox::Scene::create();
-    menu->addChild(ox::LayerColor::create({250, 236, 208, 255}));
-  }
-  ox::Director::getInstance()->replaceScene(menu);
+  ox::Director::getInstance()->replaceScene(ChpScene_Scroll::createScene());
 }

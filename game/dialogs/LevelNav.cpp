@@ -5,12 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameScene.h"
 
-// ===== chapter list (menu scenes) =====
-#if __has_include("game/scenes/ChpScene_Scroll.h")
 #include "game/scenes/ChpScene_Scroll.h"
-#define ORCH_HAVE_CHAPTER_LIST 1
-#endif
-// ===== end of chapter list =====
 
 void LevelNav::next(int& chapter, int& level) {
   ++level;
@@ -40,12 +35,6 @@ void LevelNav::enterLevel(ox::Node* from) {
   GameScene::gotoGameScene(from);
 }
 
-void LevelNav::toChapterMap(ox::Node* from) {
-  // ===== chapter list (menu scenes) =====
-#ifdef ORCH_HAVE_CHAPTER_LIST
+void LevelNav::toChapterMap(ox::Node*) {
   ox::Director::getInstance()->replaceScene(ChpScene_Scroll::createScene());
-#else
-  enterLevel(from);
-#endif
-  // ===== end of chapter list =====
 }

@@ -19,6 +19,6 @@ class LevelNav {
   // Starts the current level (GameScene::GAME_CHARPTER / GAME_LEVEL) afresh through the gateway;
   // `from` is the dialog that asks.
   static void enterLevel(ox::Node* from);
-  // Leaves the level for the chapter list (until that exists, the level's own start again).
+  // Leaves the level for the chapter list.
   static void toChapterMap(ox::Node* from);
 };

@@ -14,10 +14,7 @@
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
 
-#if __has_include("game/scenes/ChpScene_Scroll.h")
 #include "game/scenes/ChpScene_Scroll.h"
-#define ORCH_HAVE_CHAPTER_LIST 1
-#endif
 
 namespace {
 constexpr int kSoundClick = 0;
@@ -173,21 +170,7 @@ void StartScene::onButtonClick(ox::Ref* sender, ox::Widget::TouchEventType type)
 void StartScene::goPlay() {
   if (leaving) return;
   leaving = true;
-#ifdef ORCH_HAVE_CHAPTER_LIST
   ox::Director::getInstance()->replaceScene(ChpScene_Scroll::createScene());
-#else
-  int chapter = 1, level = 1;
-  for (int c = 1; c <= DataLevel::kLastChapter; ++c)
-    for (int l = 1; l <= DataLevel::kLevelsPerChapter; ++l)
-      if (DataLevel::getLevelData(c, l, DataLevel::kLocked) != DataLevel::kLocked) {
-        chapter = c;
-        level = l;
-      }
-  GameScene::GAME_CHARPTER = chapter;
-  GameScene::GAME_LEVEL = level;
-  ox::log("home: play goes to level %d-%d", chapter, level);
-  GameScene::gotoGameScene(this);
-#endif
 }
 
 void StartScene::Rank_GooglePlay() {
