@@ -67,23 +67,7 @@ void DialogFail::makeUi_native() {
   for (ox::Sprite* b : {close, menu, retry})
     if (b) b->setScale(kNativeButtonScale);
   if (close) close->setPosition(Tools::POS(bg, 0.93f, 0.85f));
-  ox::Sprite* pair[2] = {menu, retry};
-  const int tags[2] = {kTagMenu, kTagRetry};
-  const float xs[2] = {0.3f, 0.7f};
-  for (int i = 0; i < 2; ++i)
-    if (pair[i]) {
-      pair[i]->setPosition(Tools::POS(bg, xs[i], 0.2f));
-      pair[i]->setTag(tags[i]);
-      pair[i]->setVisible(false);
-      pair[i]->setScale(0.1f);
-    }
-  if (ox::Sprite* score = Tools::makeSprite(bg, "panel_score_wf.png", {}, true, ox::Vec2(0, 0))) {
-    const float y = menu ? menu->getPositionY() + 0.8f * menu->getContentSize().height
-                         : 0.4f * bg->getContentSize().height;
-    score->setPosition(ox::Vec2(0.2f * bg->getContentSize().width, y));
-    LabelCommon::makeBMF(score, Tools::POS(score, 2.25f, 0.55f), Flag::num_usr_score,
-                         "fnt/fnt_score.fnt");
-  }
+  layOutNativePair(menu, kTagMenu, retry, kTagRetry);
   Tools::makeSprite(bg, "txt_failed.png", Tools::POS(bg, 0.6f, 0.85f), true);
   const ox::Vec2 at[3] = {Tools::POS(bg, 0.09f, 0.85f), Tools::POS(bg, 0.2f, 0.85f),
                           Tools::POS(bg, 0.31f, 0.85f)};

@@ -55,6 +55,29 @@ ox::Sprite* ResultDialog::makeFullLayout(const char* left, int leftTag, const ch
   return bg;
 }
 
+void ResultDialog::layOutNativePair(ox::Sprite* left, int leftTag, ox::Sprite* right,
+                                    int rightTag) {
+  ox::Sprite* bg = panel_;
+  if (!bg) return;
+  ox::Sprite* pair[2] = {left, right};
+  const int tags[2] = {leftTag, rightTag};
+  const float xs[2] = {0.3f, 0.7f};
+  for (int i = 0; i < 2; ++i)
+    if (pair[i]) {
+      pair[i]->setPosition(Tools::POS(bg, xs[i], 0.2f));
+      pair[i]->setTag(tags[i]);
+      pair[i]->setVisible(false);
+      pair[i]->setScale(0.1f);
+    }
+  if (ox::Sprite* score = Tools::makeSprite(bg, "panel_score_wf.png", {}, true, ox::Vec2(0, 0))) {
+    const float y = left ? left->getPositionY() + 0.8f * left->getContentSize().height
+                         : 0.4f * bg->getContentSize().height;
+    score->setPosition(ox::Vec2(0.2f * bg->getContentSize().width, y));
+    LabelCommon::makeBMF(score, Tools::POS(score, 2.25f, 0.55f), Flag::num_usr_score,
+                         "fnt/fnt_score.fnt");
+  }
+}
+
 ox::Sprite* ResultDialog::makeBackground() {
   panel_ = Flag::getSpriteByTex("bg_completed.png");
   if (!panel_) return nullptr;

@@ -52,6 +52,9 @@ class ResultDialog : public ox::LayerColor {
   // The full layout's common part: background, score, level, close button and the hidden bottom
   // pair (left, then right) waiting for their pop-in. Returns the background, or null.
   ox::Sprite* makeFullLayout(const char* left, int leftTag, const char* right, int rightTag);
+  // The native layout's common part: the bottom pair (left, then right) hidden for their pop-in,
+  // and the score panel standing above the left one.
+  void layOutNativePair(ox::Sprite* left, int leftTag, ox::Sprite* right, int rightTag);
   ox::Sprite* makeNativePanel();
   void onPressed(ox::Sprite* button);
   void onReleased(ox::Sprite* button);
