@@ -84,4 +84,15 @@ T* autoreleased(T* t) {
   return t;
 }
 
+// Runs a new object's init(): on success hands it to the pool, on failure deletes it and gives
+// null (the usual `create()` of a class with an init step).
+template <class T>
+T* initialised(T* t) {
+  if (t && !t->init()) {
+    delete t;
+    return nullptr;
+  }
+  return autoreleased(t);
+}
+
 }  // namespace ox

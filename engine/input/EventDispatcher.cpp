@@ -22,6 +22,14 @@ EventDispatcher::~EventDispatcher() {
   removeAllEventListeners();
 }
 
+EventListenerKeyboard* EventDispatcher::addKeyReleased(Node* node,
+                                                       std::function<void(KeyCode, Event*)> fn) {
+  auto* keys = EventListenerKeyboard::create();
+  keys->onKeyReleased = std::move(fn);
+  addEventListenerWithSceneGraphPriority(keys, node);
+  return keys;
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
   if (!l || !node || l->registered_) return;
   l->node_ = node;

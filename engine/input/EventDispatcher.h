@@ -72,6 +72,8 @@ class EventListenerKeyboard : public EventListener {
 
 class EventDispatcher {
  public:
+  // Key releases for `node` while it is in the running scene (the common keyboard use).
+  EventListenerKeyboard* addKeyReleased(Node* node, std::function<void(KeyCode, Event*)> fn);
   ~EventDispatcher();
   void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
   // Fixed priorities run before scene-graph listeners when negative, after them otherwise.

@@ -19,6 +19,12 @@ bool Scene::init() {
   return true;
 }
 
+Scene* sceneWith(Node* layer) {
+  Scene* s = Scene::create();
+  if (layer) s->addChild(layer);
+  return s;
+}
+
 Layer* Layer::create() {
   Layer* l = new Layer();
   l->init();

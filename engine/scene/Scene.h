@@ -15,6 +15,9 @@ class Scene : public Node {
   Scene() = default;
 };
 
+// A new scene holding `layer` (the usual `createScene()`); the scene alone when the layer is null.
+Scene* sceneWith(Node* layer);
+
 // A full-screen container positioned by its lower-left corner.
 class Layer : public Node {
  public:

@@ -45,26 +45,17 @@ const char* const kPicturesLocked[] = {"pic_chp_1.png", "pic_chp_2_locked.png",
 // --- creation
 
 ox::Scene* ChpScene_Scroll::createScene() {
-  ox::Scene* scene = ox::Scene::create();
-  if (ChpScene_Scroll* layer = create()) scene->addChild(layer);
-  return scene;
+  return ox::sceneWith(create());
 }
 
 ChpScene_Scroll* ChpScene_Scroll::create() {
-  auto* l = new ChpScene_Scroll();
-  if (!l->init()) {
-    delete l;
-    return nullptr;
-  }
-  return ox::autoreleased(l);
+  return ox::initialised(new ChpScene_Scroll());
 }
 
 bool ChpScene_Scroll::init() {
   if (!ox::Layer::init()) return false;
-  auto* keys = ox::EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); };
-  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
-                                                                                            this);
+  ox::Director::getInstance()->getEventDispatcher()->addKeyReleased(
+      this, [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); });
   return true;
 }
 

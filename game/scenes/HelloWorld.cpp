@@ -37,18 +37,11 @@ const std::vector<std::string>& HelloWorld::soundFiles() {
 }
 
 ox::Scene* HelloWorld::createScene() {
-  ox::Scene* scene = ox::Scene::create();
-  if (HelloWorld* layer = create()) scene->addChild(layer);
-  return scene;
+  return ox::sceneWith(create());
 }
 
 HelloWorld* HelloWorld::create() {
-  auto* l = new HelloWorld();
-  if (!l->init()) {
-    delete l;
-    return nullptr;
-  }
-  return ox::autoreleased(l);
+  return ox::initialised(new HelloWorld());
 }
 
 bool HelloWorld::init() {

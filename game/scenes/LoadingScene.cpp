@@ -10,18 +10,11 @@
 #include "game/shell/Flag.h"
 
 ox::Scene* LoadingScene::createScene() {
-  ox::Scene* scene = ox::Scene::create();
-  if (LoadingScene* layer = create()) scene->addChild(layer);
-  return scene;
+  return ox::sceneWith(create());
 }
 
 LoadingScene* LoadingScene::create() {
-  auto* l = new LoadingScene();
-  if (!l->init()) {
-    delete l;
-    return nullptr;
-  }
-  return ox::autoreleased(l);
+  return ox::initialised(new LoadingScene());
 }
 
 bool LoadingScene::init() {

@@ -33,18 +33,11 @@ constexpr float kLeaveDelay = 0.3f;
 // --- creation
 
 ox::Scene* SmallLevelScene::createScene() {
-  ox::Scene* scene = ox::Scene::create();
-  if (SmallLevelScene* layer = create()) scene->addChild(layer);
-  return scene;
+  return ox::sceneWith(create());
 }
 
 SmallLevelScene* SmallLevelScene::create() {
-  auto* l = new SmallLevelScene();
-  if (!l->init()) {
-    delete l;
-    return nullptr;
-  }
-  return ox::autoreleased(l);
+  return ox::initialised(new SmallLevelScene());
 }
 
 SmallLevelScene::SmallLevelScene() {
@@ -57,10 +50,8 @@ SmallLevelScene::SmallLevelScene() {
 
 bool SmallLevelScene::init() {
   if (!ox::Layer::init()) return false;
-  auto* keys = ox::EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); };
-  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
-                                                                                            this);
+  ox::Director::getInstance()->getEventDispatcher()->addKeyReleased(
+      this, [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); });
   return true;
 }
 

@@ -23,26 +23,17 @@ constexpr float kDesignHeight = 800;
 }  // namespace
 
 ox::Scene* StartScene::createScene() {
-  ox::Scene* scene = ox::Scene::create();
-  if (StartScene* layer = create()) scene->addChild(layer);
-  return scene;
+  return ox::sceneWith(create());
 }
 
 StartScene* StartScene::create() {
-  auto* l = new StartScene();
-  if (!l->init()) {
-    delete l;
-    return nullptr;
-  }
-  return ox::autoreleased(l);
+  return ox::initialised(new StartScene());
 }
 
 bool StartScene::init() {
   if (!ox::Layer::init()) return false;
-  auto* keys = ox::EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); };
-  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
-                                                                                            this);
+  ox::Director::getInstance()->getEventDispatcher()->addKeyReleased(
+      this, [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); });
   return true;
 }
 
