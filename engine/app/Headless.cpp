@@ -60,6 +60,9 @@ void HeadlessView::pollEvents() {
         d->keyPressed(e.key);
         d->keyReleased(e.key);
         break;
+      case InputEvent::Scroll:
+        d->mouseScrolled(e.pos, e.scrollY);
+        break;
     }
   }
 }
@@ -121,6 +124,10 @@ void Headless::tap(Vec2 p) {
 
 void Headless::key(KeyCode k) {
   view_->queue({InputEvent::Key, {}, k});
+}
+
+void Headless::scroll(Vec2 p, float notches) {
+  view_->queue({InputEvent::Scroll, p, KeyCode::NONE, notches});
 }
 
 void Headless::background() {

@@ -17,9 +17,10 @@ class Scene;
 
 // An input event for one frame, as a script line gives it.
 struct InputEvent {
-  enum Kind { Down, Move, Up, Key } kind;
+  enum Kind { Down, Move, Up, Key, Scroll } kind;
   Vec2 pos;
   KeyCode key = KeyCode::NONE;
+  float scrollY = 0;  // Scroll: wheel notches, positive up
 };
 
 // A surface without a window: input comes from a queue, drawing goes to the installed renderer.
@@ -64,6 +65,8 @@ class Headless {
   // Down, then up a frame later.
   void tap(Vec2 p);
   void key(KeyCode k);
+  // The mouse wheel at a point: `notches` positive up (away from the player).
+  void scroll(Vec2 p, float notches);
   void background();
   void foreground();
 

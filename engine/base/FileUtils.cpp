@@ -75,4 +75,13 @@ bool makeDirectories(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+std::string installedDataDir(const std::string& app) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return "";
+  fs::path share = exe.parent_path().parent_path() / "share" / app;
+  if (exe.parent_path().filename() != "bin" || !fs::is_directory(share, ec)) return "";
+  return share.string();
+}
+
 }  // namespace ox

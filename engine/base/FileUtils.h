@@ -32,6 +32,9 @@ class FileUtils {
 
 // Reads a file by its real path; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& out);
+// Where an installed program keeps its read-only files: <prefix>/share/<app> beside the
+// <prefix>/bin folder of the running program, or "" when there is none (a build tree).
+std::string installedDataDir(const std::string& app);
 // Creates a folder and its parents; false on failure.
 bool makeDirectories(const std::string& path);
 

@@ -18,6 +18,10 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
   return autoreleased(new EventListenerKeyboard());
 }
 
+EventListenerMouse* EventListenerMouse::create() {
+  return autoreleased(new EventListenerMouse());
+}
+
 EventDispatcher::~EventDispatcher() {
   removeAllEventListeners();
 }
@@ -201,6 +205,16 @@ void EventDispatcher::keyReleased(KeyCode key) {
     if (!active(l.get())) continue;
     ev.currentTarget_ = l->node_;
     if (l->onKeyReleased) l->onKeyReleased(key, &ev);
+    if (ev.isStopped()) break;
+  }
+}
+
+void EventDispatcher::mouseScrolled(Vec2 location, float scrollY) {
+  Event ev;
+  for (auto& l : ordered<EventListenerMouse>()) {
+    if (!active(l.get())) continue;
+    ev.currentTarget_ = l->node_;
+    if (l->onMouseScroll && l->onMouseScroll(location, scrollY, &ev)) break;
     if (ev.isStopped()) break;
   }
 }

@@ -1,4 +1,4 @@
-// Touch and keyboard listeners and their dispatch.
+// Touch, keyboard and mouse-wheel listeners and their dispatch.
 //
 // Touch listeners are one-by-one: a listener claims a touch by answering true at touch began and
 // then alone (with the other claimers) gets its moves and its end. A claiming listener that
@@ -70,6 +70,15 @@ class EventListenerKeyboard : public EventListener {
   std::function<void(KeyCode, Event*)> onKeyReleased;
 };
 
+// The mouse wheel (and a touchpad's two-finger scroll). Front-most listener first; one that
+// answers true took the scroll and stops it.
+class EventListenerMouse : public EventListener {
+ public:
+  static EventListenerMouse* create();
+  // `location` in design units; `scrollY` in wheel notches, positive away from the player (up).
+  std::function<bool(Vec2 location, float scrollY, Event*)> onMouseScroll;
+};
+
 class EventDispatcher {
  public:
   // Key releases for `node` while it is in the running scene (the common keyboard use).
@@ -90,6 +99,7 @@ class EventDispatcher {
   void touchCancelled(int id, Vec2 location);
   void keyPressed(KeyCode key);
   void keyReleased(KeyCode key);
+  void mouseScrolled(Vec2 location, float scrollY);
   // Whether any touch is down now.
   bool hasActiveTouch() const { return !touches_.empty(); }
 

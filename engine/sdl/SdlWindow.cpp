@@ -141,6 +141,15 @@ class SdlWindowView : public View {
             d->touchEnded(0, toDesign(e.button.x, e.button.y));
           }
           break;
+        case SDL_MOUSEWHEEL: {
+          if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          float notches = static_cast<float>(e.wheel.y);
+          if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+          d->mouseScrolled(toDesign(float(mx), float(my)), notches);
+          break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -206,8 +215,8 @@ void installSdlWindowFactory(const WindowOptions& options) {
   g_options = options;
   installSdlImageDecoder();
   View::setFactory([](const std::string& title, Rect, float) -> View* {
-    auto* v =
-        new SdlWindowView(title, Size(g_options.width, g_options.height), g_options.fullscreen);
+    auto* v = new SdlWindowView(g_options.title.empty() ? title : g_options.title,
+                                Size(g_options.width, g_options.height), g_options.fullscreen);
     if (!g_options.screenshot.empty()) v->keepLastFrame();
     g_window = v;
     return v;

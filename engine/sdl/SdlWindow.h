@@ -13,6 +13,7 @@ class Application;
 struct WindowOptions {
   int width = 480, height = 800;  // pixels
   bool fullscreen = false;
+  std::string title;  // the window's title; "" keeps the name the application gives the surface
   std::string screenshot;  // PNG of the last frame, written when the loop ends
 };
 

@@ -94,6 +94,13 @@ void PageView::scrollToPage(long index, float seconds) {
   scrollTo({-size_.width * static_cast<float>(current_), 0}, seconds);
 }
 
+bool PageView::onMouseScroll(Vec2, float scrollY) {
+  if (scrollY == 0 || dragging_ || pages_.empty()) return false;
+  long target = current_ + (scrollY < 0 ? 1 : -1);
+  if (target >= 0 && target < static_cast<long>(pages_.size())) scrollToPage(target);
+  return true;
+}
+
 // --- swipes
 
 void PageView::onRelease(Vec2 velocity) {

@@ -68,6 +68,8 @@ class PageView : public ScrollView {
   void layoutIfNeeded() override;
   void onRelease(Vec2 velocity) override;
   void onSettled() override;
+  // One notch turns one page: down (toward the player) to the next, up to the previous.
+  bool onMouseScroll(Vec2 at, float scrollY) override;
 
  private:
   void fire();

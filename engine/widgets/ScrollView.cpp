@@ -39,6 +39,30 @@ bool ScrollView::init() {
   inner_ = Layout::create();
   Node::addChild(inner_, 0);
   scheduleUpdate();
+  auto* wheel = EventListenerMouse::create();
+  wheel->onMouseScroll = [this](Vec2 at, float scrollY, Event*) {
+    return isEnabled() && isTouchEnabled() && isVisible() && hitTest(at) &&
+           onMouseScroll(at, scrollY);
+  };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel,
+                                                                                        this);
+  return true;
+}
+
+bool ScrollView::onMouseScroll(Vec2, float scrollY) {
+  if (scrollY == 0 || dragging_) return false;
+  layoutIfNeeded();
+  // From where an earlier notch is still heading, so quick notches add up.
+  Vec2 from = animating_ ? to_ : inner_->getPosition();
+  Vec2 to = from;
+  if (direction_ == Direction::HORIZONTAL)
+    to.x += scrollY * kWheelStep;  // down (toward the player) goes on to the right
+  else if (direction_ != Direction::NONE)
+    to.y -= scrollY * kWheelStep;  // up goes toward the top of the content
+  to = clampPosition(to);
+  if (to == inner_->getPosition()) return true;  // at an end: the scroll stays here all the same
+  velocity_ = {};
+  scrollTo(to, kWheelSeconds);
   return true;
 }
 

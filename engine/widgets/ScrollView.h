@@ -20,6 +20,9 @@ class ScrollView : public Layout {
   enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
   // Design units a touch may travel and still be a tap.
   static constexpr float kTapSlop = 10;
+  // Design units one notch of the mouse wheel scrolls, and how long that glide takes.
+  static constexpr float kWheelStep = 90;
+  static constexpr float kWheelSeconds = 0.12f;
 
   static ScrollView* create();
 
@@ -78,6 +81,9 @@ class ScrollView : public Layout {
   void onTouchMoved(Touch* touch, Event* event) override;
   void onTouchEnded(Touch* touch, Event* event) override;
   void onTouchCancelled(Touch* touch, Event* event) override;
+
+  // The mouse wheel over the view: true when it scrolled (a page view turns a page instead).
+  virtual bool onMouseScroll(Vec2 at, float scrollY);
 
   // Lays the inner container out again when asked (list and page views place their items).
   virtual void layoutIfNeeded() {}

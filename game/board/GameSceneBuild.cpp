@@ -19,7 +19,7 @@
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
-#include "game/scenes/ChpScene_Scroll.h"
+#include "game/scenes/LevelNotice.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogGift.h"
 #include "game/level/DataLevel.h"
@@ -407,5 +407,6 @@ void GameScene::makeDistop() {
 void GameScene::backToMenu(const char* why) {
   ox::log("level %d-%d (data%d/data%d.txt): %s; back to the menu", GAME_CHARPTER, GAME_LEVEL,
           GAME_CHARPTER, GAME_LEVEL, why);
-  ox::Director::getInstance()->replaceScene(ChpScene_Scroll::createScene());
+  ox::Director::getInstance()->replaceScene(
+      LevelNotice::createScene(GAME_CHARPTER, GAME_LEVEL, why));
 }

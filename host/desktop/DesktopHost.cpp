@@ -8,6 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "host/bridge/HostBridge.h"
+#include "host/desktop/QuitPrompt.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ void DesktopHost::install(const std::string& dataDir) {
   staticV("rate", "()V", [](const Args&) { ox::log("host: rate (no store here)"); });
   methodV("rank", "()V", [](const Args&) { ox::log("host: rank (see leaderboard.txt)"); });
 
-  staticV("MyExit", "()V", [](const Args&) { ox::Director::getInstance()->end(); });
+  // The phone's host asks before it closes the game; so does the desktop.
+  staticV("MyExit", "()V", [](const Args&) { QuitPrompt::show(); });
   methodV("submitScore", "(I)V", [](const Args& a) {
     analytics("submitScore", a);
     submitScore(a[0]);

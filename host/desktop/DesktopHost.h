@@ -1,6 +1,6 @@
 // The desktop host: answers every host method the game calls. No ads; a gift now and then;
-// videos "play" at once; offers and rating only log; exit quits; the leaderboard and analytics go
-// to files in the data folder.
+// videos "play" at once; offers and rating only log; exit asks first (QuitPrompt); the
+// leaderboard and analytics go to files in the data folder.
 #pragma once
 
 #include <string>

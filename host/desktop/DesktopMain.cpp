@@ -21,11 +21,19 @@ namespace {
 
 void setUpFiles(const DesktopOptions& o) {
   auto& fu = ox::FileUtils::instance();
-  fu.addSearchPath(o.assetsDir.empty() ? ORCH_DEFAULT_ASSET_DIR : o.assetsDir);
-  fu.addSearchPath(o.levelsDir.empty() ? ORCH_DEFAULT_LEVEL_DIR : o.levelsDir,
-                   !o.levelsDir.empty());
+  // An installed game reads <prefix>/share/orchardale; one in its build tree reads the build's.
+  const std::string installed = ox::installedDataDir("orchardale");
+  const std::string assets = !o.assetsDir.empty() ? o.assetsDir
+                             : !installed.empty() ? installed + "/assets"
+                                                  : ORCH_DEFAULT_ASSET_DIR;
+  const std::string levels = !o.levelsDir.empty() ? o.levelsDir
+                             : !installed.empty() ? installed + "/levels"
+                                                  : ORCH_DEFAULT_LEVEL_DIR;
+  fu.addSearchPath(assets);
+  fu.addSearchPath(levels, !o.levelsDir.empty());
   if (!o.dataDir.empty()) fu.setWritablePath(o.dataDir);
   ox::setLogFile(fu.writablePath() + "/orchardale.log");
+  ox::log("assets from %s, levels from %s", assets.c_str(), levels.c_str());
   DesktopHost::install(fu.writablePath());
   // --level C-L (already checked by the option parser) opens that level at launch.
   int chapter = 0, level = 0;
@@ -74,6 +82,7 @@ int runWindow(const DesktopOptions& o) {
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
   wo.screenshot = o.screenshot;
+  wo.title = "Orchardale";  // the game's name, not the surface's version-stamped one
   ox::installSdlWindowFactory(wo);
   ox::Audio::install(std::make_unique<ox::SdlAudio>());
   AppDelegate app;

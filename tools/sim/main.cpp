@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "tools/sim/Sim.h"
 
@@ -13,8 +14,9 @@ int main(int argc, char** argv) {
   std::string level, board;
   std::vector<std::string> swaps;
   sim::Request r;
-  r.levelsDir = ORCH_LEVEL_DIR;
-  r.assetsDir = ORCH_ASSET_DIR;
+  const std::string installed = ox::installedDataDir("orchardale");
+  r.levelsDir = installed.empty() ? ORCH_LEVEL_DIR : installed + "/levels";
+  r.assetsDir = installed.empty() ? ORCH_ASSET_DIR : installed + "/assets";
   cli.add_option("--level", level, "Chapter and level, C-L")->required();
   cli.add_option("--levels", r.levelsDir, "Folder of the level files (dataC/dataL.txt)");
   cli.add_option("--seed", r.seed, "Seed of the virtual clock and of the random draws");
