@@ -283,7 +283,6 @@ class GameScene : public ox::Layer {
   void addPlusButton(ox::Node* panel, int booster, ox::Vec2 position);
   void makeGoalPanelContents();
   void makeLevelTimer();
-  void makeGuide();
   void makeGoalDialog();
   void makeSwapController();
   // Leaves a level that cannot be played for the menu.

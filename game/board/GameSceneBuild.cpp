@@ -22,6 +22,7 @@
 #include "game/scenes/LevelNotice.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogGift.h"
+#include "game/dialogs/DialogGuide.h"
 #include "game/level/DataLevel.h"
 #include "game/level/LevelChecker.h"
 #include "game/level/Tools_ReadWrite.h"
@@ -179,7 +180,7 @@ bool GameScene::buildLevel() {
   makeScoreGoal();
   makeGoalPanelContents();
   makeLevelTimer();
-  makeGuide();
+  if (!dialogGuide) dialogGuide = DialogGuide::make(layerAnimation);
   makeWalls();
   makeColumnLists();
   makeTopCubes();

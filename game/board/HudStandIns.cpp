@@ -1,4 +1,4 @@
-// Stand-ins for the level scene's objects that come with the boosters and the tutorial guide: each
+// Stand-ins for the level scene's objects that come with the boosters: each
 // places what the board needs now (a plain sprite where a button will stand) and is replaced by its
 // own object later.
 #include "engine/media/Sprite.h"
@@ -16,5 +16,3 @@ void GameScene::addPlusButton(ox::Node* panel, int booster, ox::Vec2 position) {
   if (ox::Sprite* plus = Tools::makeSprite(panel, "magic_add.png", position, true))
     plus->setTag(booster);
 }
-
-void GameScene::makeGuide() {}

@@ -7,6 +7,7 @@
 #include "engine/media/Sprite.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
+#include "game/dialogs/DialogGuide.h"
 #include "game/dialogs/DialogKit.h"
 #include "game/goals/LabelTarget.h"
 #include "game/shell/Flag.h"
@@ -74,6 +75,7 @@ void DialogTarget::Move_out(ox::Node* panel) {
 void DialogTarget::Move_back(ox::Node* panel) {
   auto finish = [this] {
     flag_over = true;
+    DialogGuide::step = 0;  // a lesson guide shows a few frames after the goals have gone
     if (GameScene::dialogTarget == this) GameScene::dialogTarget = nullptr;
     removeFromParent();
     GameScene::STATE_OF_GAME = 1;

@@ -15,6 +15,7 @@
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/dialogs/DialogGuide.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
 #include "game/turn/GameSwap.h"
@@ -73,7 +74,14 @@ PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>())
              " could not be opened";
     return;
   }
-  if (o.board) BoardSetup::apply(*o.board);
+  if (o.board) {
+    BoardSetup::apply(*o.board);
+    // A lesson guide copies the pieces it found: it is made again for the new ones.
+    if (GameScene::dialogGuide) {
+      GameScene::dialogGuide->removeFromParent();
+      GameScene::dialogGuide = DialogGuide::make(GameScene::layerAnimation);
+    }
+  }
   if (!headless_->stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 600)) {
     error_ = "play did not begin";
     scene_ = nullptr;
@@ -98,6 +106,9 @@ PlayDriver::Turn PlayDriver::swap(int a, int b) {
   const ox::Vec2 to = from + ox::Vec2(float(dc), float(dr)) * (Flag::Len * 0.6f);
   headless_->touchDown(from);
   headless_->step(1);
+  // A short move first, in the same frame: still on the touched piece, it is what a lesson guide
+  // on the piece listens for; the board itself waits for half a cell.
+  headless_->touchMove(from + (to - from) * 0.4f);
   headless_->touchMove(to);
   headless_->step(1);
   headless_->touchUp(to);

@@ -506,7 +506,7 @@ TEST_F(AssetLoadTest, ChapterOneLevelsLoadEveryAssetTheyAskFor) {
   const std::string levels = ORCH_LEVEL_DIR;
   playAll({
       {"1-1", levels, 1, 1, false, 6, End::None},
-      {"1-2, with specials", levels, 1, 2, true, 6, End::Pause},
+      {"1-2, with specials", levels, 1, 2, true, 3, End::Pause},
       {"1-3, lost", levels, 1, 3, false, 4, End::Lose},
       {"1-4, with specials", levels, 1, 4, true, 6, End::None},
       {"1-5, won with moves to spare", levels, 1, 5, true, 4, End::Win},

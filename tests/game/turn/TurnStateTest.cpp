@@ -38,6 +38,8 @@ TEST_F(TurnTest, FirstTutorialLevelsHintOnlyAfterTheFirstTouch) {
   game->headless().step(700);
   EXPECT_FALSE(Match::flag_match);
   EXPECT_FALSE(Flag::flag_touch_start);
+  // The first touch there is the lesson's swipe.
+  ASSERT_TRUE(game->swap(50, 41).accepted);
   int cell = -1;
   for (Cube* c : GameScene::list_Cube)
     if (c && c->isExist() && c->getCandy()) {
