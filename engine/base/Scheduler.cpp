@@ -11,7 +11,8 @@ constexpr double kEps = 1e-7;
 
 void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerFunc fn, bool paused) {
   unscheduleUpdate(target);
-  Update u{target, priority, std::move(fn), seq_++, frame_};
+  Update u{target, priority, std::make_unique<SchedulerFunc>(std::move(fn)), seq_++, frame_};
+  u.paused = paused_.count(target) != 0;
   // Keep the list sorted by (priority, seq); insertion after every equal priority keeps arrival.
   auto it =
       std::upper_bound(updates_.begin(), updates_.end(), u,
@@ -40,9 +41,17 @@ void Scheduler::schedule(SchedulerFunc fn, const void* target, const std::string
       return;
     }
   }
-  Timer t{target,        key,   std::move(fn), std::max(0.0, double(interval)),
-          double(delay), 0,     repeat,        0,
-          delay > 0,     frame_};
+  Timer t{target,
+          key,
+          std::make_unique<SchedulerFunc>(std::move(fn)),
+          std::max(0.0, double(interval)),
+          double(delay),
+          0,
+          repeat,
+          0,
+          delay > 0,
+          frame_};
+  t.paused = paused_.count(target) != 0;
   timers_.push_back(std::move(t));
   if (paused) pauseTarget(target);
 }
@@ -58,6 +67,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (t.target == target && !t.dead) t.dead = dead_ = true;
   for (auto& u : updates_)
     if (u.target == target && !u.dead) u.dead = dead_ = true;
+  // The entries are dead; the target's pause is forgotten with them.
   paused_.erase(target);
   if (depth_ == 0) compact();
 }
@@ -75,11 +85,18 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
                      [&](const Timer& t) { return !t.dead && t.target == target && t.key == key; });
 }
 
+void Scheduler::markPaused(const void* target, bool paused) {
+  for (auto& u : updates_)
+    if (u.target == target) u.paused = paused;
+  for (auto& t : timers_)
+    if (t.target == target) t.paused = paused;
+}
+
 void Scheduler::pauseTarget(const void* target) {
-  paused_.insert(target);
+  if (paused_.insert(target).second) markPaused(target, true);
 }
 void Scheduler::resumeTarget(const void* target) {
-  paused_.erase(target);
+  if (paused_.erase(target)) markPaused(target, false);
 }
 bool Scheduler::isTargetPaused(const void* target) const {
   return paused_.count(target) != 0;
@@ -104,32 +121,30 @@ void Scheduler::update(float dtf) {
   const double dt = dtf;
   ++depth_;
   // Walk by index over the entries that existed when the frame began; entries added meanwhile are
-  // appended and skipped by their frame stamp.
+  // appended and skipped by their frame stamp. Nothing is erased before the walk ends, so the
+  // callback an entry points at outlives its own call even when the entry is unscheduled by it.
   const size_t nUpdates = updates_.size();
   for (size_t i = 0; i < nUpdates && i < updates_.size(); ++i) {
-    if (updates_[i].dead || updates_[i].addedFrame >= frame_) continue;
-    if (paused_.count(updates_[i].target)) continue;
-    SchedulerFunc fn = updates_[i].fn;  // the entry may be removed by its own call
-    fn(dtf);
+    const Update& u = updates_[i];
+    if (u.dead || u.paused || u.addedFrame >= frame_) continue;
+    SchedulerFunc* fn = u.fn.get();
+    (*fn)(dtf);
   }
   const size_t nTimers = timers_.size();
   for (size_t i = 0; i < nTimers && i < timers_.size(); ++i) {
-    if (timers_[i].dead || timers_[i].addedFrame >= frame_) continue;
-    if (paused_.count(timers_[i].target)) continue;
+    if (timers_[i].dead || timers_[i].paused || timers_[i].addedFrame >= frame_) continue;
     timers_[i].elapsed += dt;
-    SchedulerFunc fn = timers_[i].fn;
-    const void* target = timers_[i].target;
-    auto alive = [&] { return !timers_[i].dead && !paused_.count(target); };
+    SchedulerFunc* fn = timers_[i].fn.get();
     auto fire = [&](double step) {
-      fn(static_cast<float>(step));
-      if (i >= timers_.size()) return false;
-      if (timers_[i].dead) return false;
-      ++timers_[i].executed;
-      if (timers_[i].repeat != kRepeatForever && timers_[i].executed > timers_[i].repeat) {
-        timers_[i].dead = dead_ = true;
+      (*fn)(static_cast<float>(step));
+      Timer& t = timers_[i];  // the list may have grown during the call
+      if (t.dead) return false;
+      ++t.executed;
+      if (t.repeat != kRepeatForever && t.executed > t.repeat) {
+        t.dead = dead_ = true;
         return false;
       }
-      return alive();
+      return !t.paused;
     };
     if (timers_[i].useDelay) {
       if (timers_[i].elapsed + kEps < timers_[i].delay) continue;

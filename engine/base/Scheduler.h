@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -54,25 +55,31 @@ class Scheduler {
   void setFrame(uint64_t frame) { frame_ = frame; }
 
  private:
+  // Callbacks live on the heap so that a call stays valid while the lists grow under it; an entry
+  // is only erased after the walk. `paused` mirrors paused_ for the entry's target, so the walk
+  // needs no look-up.
   struct Update {
     const void* target;
     int priority;
-    SchedulerFunc fn;
+    std::unique_ptr<SchedulerFunc> fn;
     uint64_t seq;
     uint64_t addedFrame;
     bool dead = false;
+    bool paused = false;
   };
   struct Timer {
     const void* target;
     std::string key;
-    SchedulerFunc fn;
+    std::unique_ptr<SchedulerFunc> fn;
     double interval, delay, elapsed = 0;
     unsigned repeat, executed = 0;
     bool useDelay;
     uint64_t addedFrame;
     bool dead = false;
+    bool paused = false;
   };
   void compact();
+  void markPaused(const void* target, bool paused);
 
   std::vector<Update> updates_;
   std::vector<Timer> timers_;

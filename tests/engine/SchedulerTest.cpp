@@ -100,3 +100,56 @@ TEST_F(EngineTest, StoppedLoopRunsNothingUntilRestarted) {
   harness->step(1);
   EXPECT_EQ(ticks, was + 1);
 }
+
+// A callback may unschedule itself and make the lists grow under it, then go on using what it
+// captured (the sanitizer build sees a callback that was moved or freed under its own call).
+TEST_F(EngineTest, CallbackOutlivesItsOwnUnscheduleWhileTheListsGrow) {
+  Node* n = Node::create();
+  scene()->addChild(n);
+  std::vector<Node*> others;
+  for (int i = 0; i < 64; ++i) {
+    others.push_back(Node::create());
+    scene()->addChild(others.back());
+  }
+  const std::string big(200, 'x');  // a capture too large for the callback's inline storage
+  int added = 0, sawBig = 0;
+  n->schedule(
+      [&, big](float) {
+        n->unschedule("grow");
+        for (Node* o : others) {
+          o->schedule([&](float) { ++added; }, 0, "new");
+          o->scheduleUpdate();
+        }
+        sawBig += big.size() == 200 ? 1 : 0;
+      },
+      0, "grow");
+  harness->step(1);
+  EXPECT_EQ(sawBig, 1);
+  EXPECT_EQ(added, 0);  // scheduled during the frame: first runs in the next
+  harness->step(1);
+  EXPECT_EQ(added, 64);
+}
+
+// A target paused by a callback stands still for the rest of the frame, and a target paused
+// before it is scheduled starts paused.
+TEST_F(EngineTest, PauseTakesEffectWithinTheFrameAndBeforeScheduling) {
+  Node* a = Node::create();
+  Node* b = Node::create();
+  scene()->addChild(a);
+  scene()->addChild(b);
+  int aTicks = 0, bTicks = 0;
+  a->schedule([&](float) { b->pause(); }, 0, "pauser");
+  b->schedule([&](float) { ++bTicks; }, 0, "b");
+  harness->step(2);
+  EXPECT_EQ(bTicks, 0);
+  a->unschedule("pauser");
+  a->pause();
+  a->schedule([&](float) { ++aTicks; }, 0, "late");
+  harness->step(3);
+  EXPECT_EQ(aTicks, 0);
+  a->resume();
+  b->resume();
+  harness->step(1);
+  EXPECT_EQ(aTicks, 1);
+  EXPECT_EQ(bTicks, 1);
+}
