@@ -132,38 +132,40 @@ void Scheduler::update(float dtf) {
   }
   const size_t nTimers = timers_.size();
   for (size_t i = 0; i < nTimers && i < timers_.size(); ++i) {
-    if (timers_[i].dead || timers_[i].paused || timers_[i].addedFrame >= frame_) continue;
-    timers_[i].elapsed += dt;
-    SchedulerFunc* fn = timers_[i].fn.get();
+    Timer* t = &timers_[i];
+    if (t->dead || t->paused || t->addedFrame >= frame_) continue;
+    t->elapsed += dt;
+    SchedulerFunc& fn = *t->fn;
+    // One call; false when the timer may not fire again this frame. The list may grow during the
+    // call, so the entry is found again by its index.
     auto fire = [&](double step) {
-      (*fn)(static_cast<float>(step));
-      Timer& t = timers_[i];  // the list may have grown during the call
-      if (t.dead) return false;
-      ++t.executed;
-      if (t.repeat != kRepeatForever && t.executed > t.repeat) {
-        t.dead = dead_ = true;
+      fn(static_cast<float>(step));
+      t = &timers_[i];
+      if (t->dead) return false;
+      if (t->repeat != kRepeatForever && ++t->executed > t->repeat) {
+        t->dead = dead_ = true;
         return false;
       }
-      return !t.paused;
+      return !t->paused;
     };
-    if (timers_[i].useDelay) {
-      if (timers_[i].elapsed + kEps < timers_[i].delay) continue;
-      timers_[i].elapsed -= timers_[i].delay;
-      timers_[i].useDelay = false;
-      if (!fire(timers_[i].delay)) continue;
-      if (timers_[i].interval <= 0) {
-        timers_[i].elapsed = 0;
+    if (t->useDelay) {
+      if (t->elapsed + kEps < t->delay) continue;
+      t->elapsed -= t->delay;
+      t->useDelay = false;
+      if (!fire(t->delay)) continue;
+      if (t->interval <= 0) {
+        t->elapsed = 0;
         continue;
       }
     }
-    if (timers_[i].interval <= 0) {
-      timers_[i].elapsed = 0;
+    if (t->interval <= 0) {
+      t->elapsed = 0;
       fire(dt);
       continue;
     }
-    while (timers_[i].elapsed + kEps >= timers_[i].interval) {
-      timers_[i].elapsed -= timers_[i].interval;
-      if (!fire(timers_[i].interval)) break;
+    while (t->elapsed + kEps >= t->interval) {
+      t->elapsed -= t->interval;
+      if (!fire(t->interval)) break;
     }
   }
   --depth_;

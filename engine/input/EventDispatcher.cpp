@@ -2,7 +2,7 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/scene/Node.h"
@@ -88,22 +88,40 @@ bool EventDispatcher::active(const EventListener* l) const {
 }
 
 namespace {
-// Drawing order of every node of the running scene: the later, the more in front.
-void collectOrder(Node* n, std::unordered_map<const Node*, int>& order, int& next) {
-  n->sortAllChildren();
-  const auto& ch = n->getChildren();
-  size_t i = 0;
-  for (; i < ch.size() && ch[i]->getLocalZOrder() < 0; ++i) collectOrder(ch[i], order, next);
-  order[n] = next++;
-  for (; i < ch.size(); ++i) collectOrder(ch[i], order, next);
-}
+// Drawing order of the nodes that have listeners: the later, the more in front. `nodes` is sorted;
+// `order` gets each one's place in the walk of the running scene (-1 when it is not there). The
+// walk sorts every node's children on its way, as drawing does.
+struct ListenerOrder {
+  std::vector<const Node*> nodes;
+  std::vector<int> order;
+  int next = 0;
+
+  void walk(Node* n) {
+    n->sortAllChildren();
+    const auto& ch = n->getChildren();
+    size_t i = 0;
+    for (; i < ch.size() && ch[i]->getLocalZOrder() < 0; ++i) walk(ch[i]);
+    auto it = std::lower_bound(nodes.begin(), nodes.end(), static_cast<const Node*>(n));
+    if (it != nodes.end() && *it == n) order[size_t(it - nodes.begin())] = next;
+    ++next;
+    for (; i < ch.size(); ++i) walk(ch[i]);
+  }
+  int find(const Node* n) const {
+    auto it = std::lower_bound(nodes.begin(), nodes.end(), n);
+    return it != nodes.end() && *it == n ? order[size_t(it - nodes.begin())] : -1;
+  }
+};
 }  // namespace
 
 template <class L>
 std::vector<RefPtr<L>> EventDispatcher::ordered() const {
-  std::unordered_map<const Node*, int> order;
-  int next = 0;
-  if (Scene* s = Director::getInstance()->getRunningScene()) collectOrder(s, order, next);
+  ListenerOrder order;
+  for (const auto& base : listeners_)
+    if (base->node_) order.nodes.push_back(base->node_);
+  std::sort(order.nodes.begin(), order.nodes.end());
+  order.nodes.erase(std::unique(order.nodes.begin(), order.nodes.end()), order.nodes.end());
+  order.order.assign(order.nodes.size(), -1);
+  if (Scene* s = Director::getInstance()->getRunningScene()) order.walk(s);
   struct Item {
     RefPtr<L> l;
     int group;  // 0 negative fixed, 1 scene graph, 2 non-negative fixed
@@ -114,10 +132,10 @@ std::vector<RefPtr<L>> EventDispatcher::ordered() const {
     L* l = dynamic_cast<L*>(base.get());
     if (!l || !active(l)) continue;
     if (l->node_) {
-      auto it = order.find(l->node_);
-      if (it == order.end()) continue;
+      const int place = order.find(l->node_);
+      if (place < 0) continue;
       // Front-most first; on one node, the later listener first.
-      items.push_back({RefPtr<L>(l), 1, -(static_cast<long>(it->second) << 20) - l->seq_});
+      items.push_back({RefPtr<L>(l), 1, -(static_cast<long>(place) << 20) - l->seq_});
     } else {
       items.push_back({RefPtr<L>(l), l->fixedPriority_ < 0 ? 0 : 2,
                        (static_cast<long>(l->fixedPriority_) << 20) + l->seq_});

@@ -63,10 +63,6 @@ void Cube::tickBooming() {
 
 // --- queries
 
-bool Cube::isExist(const Cube* c) {
-  return c && c->isVisible();
-}
-
 Candy* Cube::getCandy(const Cube* c) {
   if (!c || c->beCoveredByStatic) return nullptr;
   if (c->column < 0 || c->column > 8 || c->row < 0 || c->row > 8) return nullptr;

@@ -59,7 +59,7 @@ class Cube : public ox::Sprite {
   bool canJump = true;               // a creature may jump in this turn
 
   // --- queries; the static forms take a null cell
-  static bool isExist(const Cube* c);
+  static bool isExist(const Cube* c) { return c && c->isVisible(); }
   bool isExist() const { return isExist(this); }
   // The piece in the table at the cell, or null when the cell is null or covered by a barrier.
   static Candy* getCandy(const Cube* c);

@@ -127,11 +127,6 @@ void GameScene::removeCandyFromList(Candy* c) {
 
 // --- grid queries
 
-Cube* GameScene::getCube(int column, int row) {
-  if (column < 0 || column > 8 || row < 0 || row > 8) return nullptr;
-  return array_cube[column][row];
-}
-
 Cube* GameScene::getCube(int index) {
   if (index < 0 || index >= int(list_Cube.size())) return nullptr;
   return list_Cube[index];

@@ -136,7 +136,9 @@ class GameScene : public ox::Layer {
   ox::Layer* getBorderLayer() const { return layerBorder; }
 
   // --- grid queries
-  static Cube* getCube(int column, int row);
+  static Cube* getCube(int column, int row) {
+    return column < 0 || column > 8 || row < 0 || row > 8 ? nullptr : array_cube[column][row];
+  }
   static Cube* getCube(int index);
   static Cube* getCube(ox::Vec2 point);
   static Candy* getCandy(ox::Vec2 point);

@@ -28,13 +28,13 @@ Cube* above(const Cube* c) {
   return c ? GameScene::getCube(c->column, c->row + 1) : nullptr;
 }
 
-// The existing cells, bottom row first and, within a row, right to left.
-std::vector<Cube*> cellsBottomUp() {
-  std::vector<Cube*> out;
-  for (int r = 0; r < 9; ++r)
-    for (int c = 8; c >= 0; --c)
-      if (Cube* cell = GameScene::getCube(c, r); Cube::isExist(cell)) out.push_back(cell);
-  return out;
+// Some existing cell can take a piece. Every fall, slide, portal passage and drop-in needs one,
+// so a pass over a board without one would move nothing.
+bool anyCellAvailable() {
+  for (int c = 0; c < 9; ++c)
+    for (int r = 0; r < 9; ++r)
+      if (const Cube* cell = GameScene::array_cube[c][r]; cell && cell->isAvailable()) return true;
+  return false;
 }
 
 bool canFallFrom(const Candy* p) {
@@ -46,15 +46,20 @@ bool canFallFrom(const Candy* p) {
 // --- fall pass
 
 void GameScene::makeAllFall() {
-  for (Cube* cell : cellsBottomUp()) {
-    Candy* p = cell->getCandy();
-    if (!canFallFrom(p)) continue;
-    if (cell->isDoorIn) {
-      Fall::One_tranFall(p);
-    } else if (!Fall::strFallFrom(p, cell)) {
-      Fall::diagFallFrom(p, cell);
+  if (!anyCellAvailable()) return;
+  // The existing cells, bottom row first and, within a row, right to left.
+  for (int r = 0; r < 9; ++r)
+    for (int c = 8; c >= 0; --c) {
+      Cube* cell = getCube(c, r);
+      if (!Cube::isExist(cell)) continue;
+      Candy* p = cell->getCandy();
+      if (!canFallFrom(p)) continue;
+      if (cell->isDoorIn) {
+        Fall::One_tranFall(p);
+      } else if (!Fall::strFallFrom(p, cell)) {
+        Fall::diagFallFrom(p, cell);
+      }
     }
-  }
   Fall::topFall();
 }
 
