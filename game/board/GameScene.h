@@ -250,6 +250,7 @@ class GameScene : public ox::Layer {
   bool praisedAmaze = false, praisedExciting = false, praisedIncredible = false;
   bool promptShown = false;
   bool videoOffered = false;
+  bool lossReported = false;  // the fail flow reported this loss; cleared by every playing frame
   // Touch and swap: where the touch began and is now; 0 nothing picked, 1 picked, 2 dragged.
   ox::Vec2 touchBeganPos, touchMovedPos;
   int touchState = 0;

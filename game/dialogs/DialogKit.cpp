@@ -1,4 +1,4 @@
-// Shared dialog pieces: backdrop, buttons, pop-in, panel scale.
+// Shared dialog pieces: backdrop, buttons, pop-in, panel scale, resumed play.
 #include "game/dialogs/DialogKit.h"
 
 #include "engine/actions/Action.h"
@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/media/Sprite.h"
+#include "game/board/GameScene.h"
 #include "game/shell/Flag.h"
 
 namespace dialogkit {
@@ -63,6 +64,13 @@ void popIn(ox::Node* node, float delay, float k, std::function<void()> after) {
 
 float panelScale() {
   return Flag::beSmallPhone ? Flag::scaleY : 1.0f;
+}
+
+void resumePlay() {
+  GameScene::STATE_OF_GAME = 1;
+  Flag::FLAG_TOUCH_SWAP_EN = true;
+  Flag::flag_touch_start = false;
+  if (Flag::flag_en_music) Flag::playMusic(1);
 }
 
 }  // namespace dialogkit

@@ -1,5 +1,6 @@
 // Small pieces the dialogs share: the touch-swallowing backdrop, texture buttons with their own
-// listeners, the pop-in of a control, and the panel scale of short screens.
+// listeners, the pop-in of a control, the panel scale of short screens, and play resumed after a
+// second-chance offer.
 #pragma once
 
 #include <functional>
@@ -35,5 +36,9 @@ void popIn(ox::Node* node, float delay, float k, std::function<void()> after = n
 
 // 1, or Flag::scaleY on short screens.
 float panelScale();
+
+// Play goes on after a second-chance offer was taken: the game state playing, swaps allowed, the
+// one-second clock of a timed level waiting for the next touch, and the level music again.
+void resumePlay();
 
 }  // namespace dialogkit

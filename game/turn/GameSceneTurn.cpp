@@ -17,6 +17,7 @@
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogFail.h"
 #include "game/dialogs/DialogPaused.h"
+#include "game/dialogs/DialogRate.h"
 #include "game/dialogs/DialogSuccess.h"
 #include "game/dialogs/DialogVideo.h"
 #include "game/level/DataLevel.h"
@@ -74,6 +75,13 @@ void GameScene::update(float) {
 // --- playing
 
 bool GameScene::updatePlaying() {
+  if (DialogRate::be_clicked_5star || DialogVideo::be_clicked_playon) {
+    // A second-chance offer was taken: the level goes on.
+    DialogRate::be_clicked_5star = false;
+    DialogVideo::be_clicked_playon = false;
+    lastGameState = 1;
+  }
+  lossReported = false;  // the next loss is a new one
   if (!Match::flag_match && Flag::FLAG_TOUCH_SWAP_EN) ++stepCount;
   if (Flag::FLAG_TOUCH_SWAP_EN && !Match::flag_match && stepCount == kHintFrames &&
       !MoveBonus::flag_movebonus && (!isFirstLevels() || Flag::flag_touch_start))
@@ -178,23 +186,31 @@ bool GameScene::endTurn() {
 // --- end flows
 
 void GameScene::openFailFlow() {
-  ADUtil::level_fail(GAME_CHARPTER, GAME_LEVEL);
-  ++Flag::TIME_OF_FAIL;
+  // After a declined offer the lost state runs again for the same loss: it is reported once.
+  if (!lossReported) {
+    ADUtil::level_fail(GAME_CHARPTER, GAME_LEVEL);
+    ++Flag::TIME_OF_FAIL;
+    lossReported = true;
+  }
   Flag::stopMusic();
   const bool rated = DataLevel::getRateState();
   const bool canVideo = DialogVideo::can_Play_Video();
   const bool third = Flag::TIME_OF_FAIL % 3 == 0;
+  bool offered = false;
   if (third && canVideo && !promptShown) {
-    videoOffered = true;
-    promptShown = true;
+    if (!dialogVideo && layerPaused && (dialogVideo = DialogVideo::make()))
+      layerPaused->addChild(dialogVideo, kZDialog);
+    offered = videoOffered = promptShown = dialogVideo != nullptr;
   } else if (third && !promptShown && !rated && Flag::flag_mode_move) {
-    promptShown = true;
-  } else if (!videoOffered) {
-    Flag::flag_has_native = ADUtil::ad_on_fail();
+    if (!dialogRate && layerPaused && (dialogRate = DialogRate::make()))
+      layerPaused->addChild(dialogRate, kZDialog);
+    offered = promptShown = dialogRate != nullptr;
   }
-  // Goals and dialogs: until the video and rating offers exist, the fail dialog stands in for them.
-  if (!dialogFail && layerPaused && (dialogFail = DialogFail::make()))
-    layerPaused->addChild(dialogFail, kZDialog);
+  if (!offered) {
+    if (!videoOffered) Flag::flag_has_native = ADUtil::ad_on_fail();
+    if (!dialogFail && layerPaused && (dialogFail = DialogFail::make()))
+      layerPaused->addChild(dialogFail, kZDialog);
+  }
   STATE_OF_GAME = 0;
 }
 
