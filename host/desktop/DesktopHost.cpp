@@ -46,6 +46,15 @@ void submitScore(int total) {
 
 constexpr long long kActivityHandle = 1;
 
+constexpr const char* kNoAds = "no advertisements on the desktop, nothing shown";
+constexpr const char* kNoVideos = "no videos on the desktop, nothing played";
+constexpr const char* kNoStore = "no store on the desktop, nothing opened";
+
+// A call the desktop has nothing behind: the log says so.
+void nothingBehind(const char* call, const char* what) {
+  ox::log("host: %s: %s", call, what);
+}
+
 }  // namespace
 
 bool DesktopHost::giftAt(long second) {
@@ -88,25 +97,22 @@ void DesktopHost::install(const std::string& dataDir) {
   methodV("ShowPopAd_New_End", "(I)V", [](const Args&) {});
   methodV("native_hide", "()V", [](const Args&) {});
 
-  // Gifts: one second in three of the clock, so headless runs repeat.
+  // Gifts: one second in three of the clock, so headless runs repeat. The desktop gives the gift
+  // without an advertisement; the game's request for one says so.
   b.registerStatic(A, "beGiftAvailable", "()Z",
                    [](const Args&) -> long long { return giftAt(ox::clock().seconds()); });
-  staticV("show_full", "()V", [](const Args&) { analytics("show_full", {}); });
+  staticV("show_full", "()V", [](const Args&) { nothingBehind("show_full", kNoAds); });
 
-  // Videos play at once.
-  b.registerStatic(A, "can_PlayVideo", "()Z", [](const Args&) -> long long { return 1; });
-  staticV("play_Video", "()V", [](const Args&) {
-    ox::log("host: video played");
-    analytics("play_Video", {});
-  });
+  // No rewarded videos: a lost level is never offered one, and a request plays nothing.
+  b.registerStatic(A, "can_PlayVideo", "()Z", [](const Args&) -> long long { return 0; });
+  staticV("play_Video", "()V", [](const Args&) { nothingBehind("play_Video", kNoVideos); });
 
-  // Store pages only log.
-  staticV("showOffer", "()V", [](const Args&) { ox::log("host: showOffer (no store here)"); });
-  staticV("showMore", "()V", [](const Args&) { ox::log("host: showMore (no store here)"); });
-  staticV("rate", "()V", [](const Args&) { ox::log("host: rate (no store here)"); });
+  // No store: offers, other games and the rating page open nothing.
+  staticV("showOffer", "()V", [](const Args&) { nothingBehind("showOffer", kNoStore); });
+  staticV("showMore", "()V", [](const Args&) { nothingBehind("showMore", kNoStore); });
+  staticV("rate", "()V", [](const Args&) { nothingBehind("rate", kNoStore); });
   methodV("rank", "()V", [](const Args&) { ox::log("host: rank (see leaderboard.txt)"); });
 
-  // The phone's host asks before it closes the game; so does the desktop.
   staticV("MyExit", "()V", [](const Args&) { QuitPrompt::show(); });
   methodV("submitScore", "(I)V", [](const Args& a) {
     analytics("submitScore", a);

@@ -70,7 +70,7 @@ TEST_F(DesktopHostTest, AnswersEveryMethodOfTheGame) {
   EXPECT_FALSE(ADUtil::ad_on_win());
   EXPECT_FALSE(ADUtil::ad_on_paused_X());
   EXPECT_FALSE(ADUtil::getPopXX());
-  EXPECT_TRUE(DialogVideo::can_Play_Video());
+  EXPECT_FALSE(DialogVideo::can_Play_Video()) << "no videos on the desktop";
   DialogVideo::play_Video();
   ADUtil::Show_1_end(1);
   ADUtil::native_hide();
@@ -91,6 +91,27 @@ TEST_F(DesktopHostTest, AnalyticsAndLeaderboardGoToFiles) {
   EXPECT_EQ(read(DesktopHost::kAnalyticsFile),
             "level_start 2 7\nlevel_fail 2 7\nlevel_win 2 7\nsubmitScore 1500\nsubmitScore 900\n");
   EXPECT_EQ(read(DesktopHost::kLeaderboardFile), "1500\n");
+}
+
+TEST_F(DesktopHostTest, CallsWithNothingBehindThemSaySoInTheLogAndLeaveNoTrace) {
+  const struct {
+    const char* name;
+    void (*call)();
+    const char* says;
+  } cases[] = {
+      {"show_full", &ADUtil::Show_Full, "host: show_full: no advertisements on the desktop"},
+      {"play_Video", &DialogVideo::play_Video, "host: play_Video: no videos on the desktop"},
+      {"showOffer", &ADUtil::showOffer, "host: showOffer: no store on the desktop"},
+      {"rate", &ADUtil::rate, "host: rate: no store on the desktop"},
+      {"showMore", &ADUtil::showMoreApp, "host: showMore: no store on the desktop"},
+  };
+  for (const auto& c : cases) {
+    ox::clearLogCapture();
+    c.call();
+    EXPECT_NE(ox::logCapture().find(c.says), std::string::npos)
+        << c.name << ": " << ox::logCapture();
+  }
+  EXPECT_EQ(read(DesktopHost::kAnalyticsFile), "") << "nothing recorded as shown or played";
 }
 
 TEST_F(DesktopHostTest, GiftNowAndThenFromTheClock) {
