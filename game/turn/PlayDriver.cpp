@@ -16,6 +16,7 @@
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogGuide.h"
+#include "game/dialogs/DialogTarget.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
 #include "game/turn/GameSwap.h"
@@ -82,6 +83,7 @@ PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>())
       GameScene::dialogGuide = DialogGuide::make(GameScene::layerAnimation);
     }
   }
+  if (o.skipGoalDialog && GameScene::dialogTarget) GameScene::dialogTarget->Move_back(nullptr);
   if (!headless_->stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 600)) {
     error_ = "play did not begin";
     scene_ = nullptr;

@@ -23,6 +23,9 @@ class PlayDriver {
     long seed = 0;          // the virtual clock's first second and the generator's seed
     const BoardLayout* board = nullptr;  // replaces the first fill
     bool draw = false;  // draw every frame (screenshots); play alone needs no drawing
+    // The goal dialog goes at once, the way it goes when it has no panel to slide, and play
+    // begins on the next frame (the bot, which needs no second and a half of goals).
+    bool skipGoalDialog = false;
   };
   // What one swap did.
   struct Turn {

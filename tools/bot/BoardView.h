@@ -1,0 +1,75 @@
+// BoardView: a still picture of the board as the bot sees it between turns (what stands on each
+// cell, the walls, the open goals), the swaps the game would accept, and a static weighing of
+// what each swap does for the goals. Nothing here changes the game.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace bot {
+
+// One cell as the bot reads it; column 0 at the left, row 0 at the bottom, as the game's tables.
+struct CellView {
+  bool exists = false;
+  bool reachable = false;  // a piece the finger can take and a line can hold (not under ice etc.)
+  bool coil = false;       // a coil piece stands here (never joins a line)
+  bool locked = false;
+  bool moving = false;
+  int what = 0;       // the cell's content kind (0 nothing, 1 piece, 2 cream, 3 lock, 4 ice, ...)
+  int sp = -1;        // the piece's kind, -1 for none
+  int colour = -100;  // the piece's colour
+  int timer = 0;      // moves left on a timer bomb
+  int brick = 0;      // layers of brick under the cell (0, 1 or 2)
+  int blocker = 0;    // what covers the cell: 0 none, else one of BlockerKind
+  int layers = 0;     // a cream's layers
+  bool fruitExit = false;
+  bool wallRight = false, wallUp = false;  // a wall toward the right / upper neighbour
+};
+
+enum BlockerKind { kNoBlocker = 0, kLockB, kIceB, kCreamB, kVirusB, kShooterB, kCreatureB };
+
+// The open goals: how many of each the level still asks for.
+struct OpenGoals {
+  int colour[4] = {0, 0, 0, 0};  // red, yellow, blue, green
+  int bricks = 0, creams = 0, fruits = 0, kings = 0, score = 0;
+};
+
+// A swap of the piece on cell index `from` toward its neighbour `to` (indices in reading order).
+struct SwapMove {
+  int from = 0, to = 0;
+  double value = 0;  // the static weighing (greedy)
+};
+
+class BoardView {
+ public:
+  // Reads the running level's board and goals.
+  static BoardView capture();
+
+  const CellView& at(int column, int row) const { return cells_[column][row]; }
+  CellView& at(int column, int row) { return cells_[column][row]; }
+  OpenGoals& goals() { return goals_; }
+
+  // Every swap the game would count as a move (it makes a line of three or fires a combination),
+  // each with its weighing.
+  std::vector<SwapMove> acceptedSwaps() const;
+
+  // Cell index in reading order from the top-left.
+  static int indexOf(int column, int row) { return 9 * (8 - row) + column; }
+
+ private:
+  CellView cells_[9][9];
+  OpenGoals goals_;
+
+  bool inside(int c, int r) const { return c >= 0 && c < 9 && r >= 0 && r < 9; }
+  bool wallBetween(int c0, int r0, int c1, int r1) const;
+  bool canTake(int c, int r) const;
+  // Weighs the swap of (c0, r0) with (c1, r1); false when the game would refuse it.
+  bool weigh(int c0, int r0, int c1, int r1, double& value) const;
+  // What hitting a cell is worth (its piece, or its blocker when it has none, and its brick).
+  double hitValue(const CellView& cell) const;
+  double pieceValue(const CellView& cell) const;
+  double areaValue(int c0, int r0, int c1, int r1) const;
+  double specialFireValue(const CellView& cell, int c, int r) const;
+};
+
+}  // namespace bot

@@ -1,0 +1,57 @@
+// orchardale-bot: plays seeded games of one level headless, the way a player would (greedy) or
+// at random, and prints one JSON summary.
+//   orchardale-bot --level C-L [--levels DIR] --runs N [--seed S] [--policy greedy|random]
+//                  [--jobs J] [--quiet]
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "tools/bot/Runner.h"
+#include "tools/bot/Summary.h"
+#include "tools/sim/Sim.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Orchardale bot: play seeded games of a level headless, print a JSON summary"};
+  std::string level, policy = "greedy";
+  bot::RunRequest r;
+  r.spec.levelsDir = ORCH_LEVEL_DIR;
+  r.spec.assetsDir = ORCH_ASSET_DIR;
+  bool quiet = false;
+  cli.add_option("--level", level, "Chapter and level, C-L")->required();
+  cli.add_option("--levels", r.spec.levelsDir, "Folder of the level files (dataC/dataL.txt)");
+  cli.add_option("--runs", r.runs, "Games to play")->required()->check(CLI::Range(1, 100000));
+  cli.add_option("--seed", r.seed, "Seed of the first game (game i plays seed S*100000+i)")
+      ->check(CLI::Range(0L, 1000000L));
+  cli.add_option("--policy", policy, "greedy: weigh every swap; random: any accepted swap")
+      ->check(CLI::IsMember({"greedy", "random"}));
+  cli.add_option("--jobs", r.jobs, "Worker processes")->check(CLI::Range(1, 256));
+  cli.add_flag("--quiet", quiet, "No progress bar");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
+  std::string error;
+  if (!sim::parseLevel(level, r.spec.chapter, r.spec.level, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  bot::parsePolicy(policy, r.policy);
+  ox::setLogToStderr(false);
+  // The bot's games touch no player's progress.
+  ox::Settings::reopen(":memory:");
+  bot::Progress progress;
+  if (!quiet && isatty(STDERR_FILENO)) progress = bot::stderrBar(level + " " + policy);
+  std::vector<bot::GameResult> games;
+  if (!bot::playMany(r, games, error, progress)) {
+    std::cerr << "level " << level << " in " << r.spec.levelsDir << ": " << error << "\n";
+    return 2;
+  }
+  bot::SummaryHeader h{level, r.policy, r.seed};
+  std::cout << bot::summarize(h, games).dump() << "\n";
+  return 0;
+}
