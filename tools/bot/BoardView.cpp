@@ -74,6 +74,7 @@ BoardView BoardView::capture() {
         cell.colour = p->color;
         cell.locked = p->isLocked;
         cell.moving = p->moveState == 1;
+        cell.included = p->isIncluded;
         if (p->spType == Candy::kTimerBomb && p->timerLabel)
           if (auto* t = dynamic_cast<Label_TimerCandy*>(p->timerLabel->getParent()))
             cell.timer = t->getCount();
@@ -295,6 +296,7 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
   bool any = false;
   for (Pos p : {Pos{c1, r1}, Pos{c0, r0}}) {
     if (std::find(crushed.begin(), crushed.end(), p) != crushed.end()) continue;
+    if (g.cell[p.c][p.r]->included) continue;  // the game searches from no piece counted before
     std::vector<Pos> group = groupOf(g, p);
     if (group.size() < 3) continue;
     any = true;

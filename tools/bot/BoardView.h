@@ -15,6 +15,7 @@ struct CellView {
   bool coil = false;       // a coil piece stands here (never joins a line)
   bool locked = false;
   bool moving = false;
+  bool included = false;  // counted in a group already: the piece starts no group search
   int what = 0;       // the cell's content kind (0 nothing, 1 piece, 2 cream, 3 lock, 4 ice, ...)
   int sp = -1;        // the piece's kind, -1 for none
   int colour = -100;  // the piece's colour

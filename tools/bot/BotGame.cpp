@@ -13,6 +13,7 @@
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/dialogs/DialogGuide.h"
 #include "game/shell/Flag.h"
 #include "game/turn/PlayDriver.h"
 #include "game/turn/GameSwap.h"
@@ -51,6 +52,8 @@ struct Rng {
 
 // How much the greedy player's weighing is blurred: enough to vary its games, not its judgement.
 constexpr double kGreedyNoise = 1.5;
+// The lesson shows a quarter of a second after the goals have gone.
+constexpr int kLessonWaitFrames = 120;
 
 // --- choosing a swap
 
@@ -109,6 +112,20 @@ GameResult playGame(const GameSpec& spec, long seed, Policy policy, bool keepTur
   const uint64_t firstFrame = game.headless().frame();
   Rng rng{uint64_t(seed) * 0x2545f4914f6cdd1dull + (policy == Policy::Greedy ? 1 : 2)};
   if (!game.settled() && game.runUntilSettled() >= PlayDriver::kSettleLimit) ++res.stalled;
+
+  // The first levels open on a lesson that lets nothing through but its own swap, as soon as it
+  // shows: the bot makes that swap first, as a player must.
+  if (const DialogGuide::Lesson* lesson = DialogGuide::lessonOf(spec.chapter, spec.level);
+      lesson && GameScene::dialogGuide && res.stalled == 0) {
+    game.headless().stepUntil(
+        [] { return !GameScene::dialogGuide || GameScene::dialogGuide->isVisible(); },
+        kLessonWaitFrames);
+    PlayDriver::Turn t = game.swap(lesson->first, lesson->second);
+    if (!game.settled()) ++res.stalled;
+    if (keepTurns)
+      res.turns.push_back({lesson->first, lesson->second, t.accepted, game.boardHash()});
+    if (t.accepted) ++res.moves;
+  }
 
   for (int tries = 0; res.stalled == 0 && !game.levelEnded(); ++tries) {
     if (tries >= kMaxSwaps) {

@@ -72,7 +72,7 @@ class BotTest : public StoreTest {};
 
 // Every neighbouring pair is tried on a fresh copy of the same seeded board: the game accepts
 // exactly the swaps the bot lists (in either direction), on boards with walls, blockers of every
-// kind, and a colour clearer beside a bomb.
+// kind, specials side by side, and locks.
 TEST_F(BotTest, ListsExactlyTheSwapsTheGameAccepts) {
   const struct {
     const char* name;
@@ -83,7 +83,8 @@ TEST_F(BotTest, ListsExactlyTheSwapsTheGameAccepts) {
   } boards[] = {
       {"walls", kFixtures + "/levels/turn", 2, 3, 3, "bot/wall-board.txt"},
       {"every blocker", kFixtures + "/levels/blockers", 2, 1, 5, nullptr},
-      {"colour clearer and bomb", ORCH_LEVEL_DIR, 1, 5, 2, nullptr},
+      {"specials side by side", kFixtures + "/levels/turn", 2, 2, 1, "bot/specials-board.txt"},
+      {"a chapter 2 fill", ORCH_LEVEL_DIR, 2, 25, 2, nullptr},
   };
   for (const auto& b : boards) {
     SCOPED_TRACE(b.name);
