@@ -10,7 +10,6 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/Label.h"
 #include "engine/media/ProgressTimer.h"
@@ -18,6 +17,7 @@
 #include "engine/widgets/Button.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogKit.h"
+#include "game/dialogs/DialogStar.h"
 #include "game/goals/LabelCommon.h"
 #include "game/level/DataLevel.h"
 #include "game/scenes/SmallLevelScene.h"
@@ -31,6 +31,7 @@ bool ChpScene_Scroll::flag_fresh_smalllevel = false;
 
 namespace {
 constexpr int kSoundClick = 0;
+constexpr int kZStar = 5;  // the star-reward dialog over the list
 constexpr float kBackDelay = 0.3f;
 const char* const kMarkOff = "prog_star.png";
 const char* const kMarkOn = "prog_star_up.png";
@@ -251,9 +252,11 @@ void ChpScene_Scroll::selectedItemEvent(ox::Ref* sender, ox::ListView::EventType
   for (int i = 1; i <= 3; ++i)
     if (DataLevel::getStarBonusState(Flag::CURRENT_CHARPTER, i) == 1) waiting = i;
   if (waiting != 0) {
-    // The star-reward dialog (DialogStar::make(chapter, waiting) at z-order 5) opens here once it
-    // exists; until then the chapter's levels open directly.
-    ox::log("star reward %d of chapter %d is waiting", waiting, Flag::CURRENT_CHARPTER);
+    // The reward first; choosing the chapter again leads on once nothing waits.
+    if (DialogStar* star = DialogStar::make(Flag::CURRENT_CHARPTER, waiting)) {
+      addChild(star, kZStar);
+      return;
+    }
   }
   leaving = true;
   ox::Director::getInstance()->replaceScene(SmallLevelScene::createScene());

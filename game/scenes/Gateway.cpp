@@ -1,8 +1,8 @@
 // The gateway into a level: the gift dialog or the pre-level scene, then the game scene.
 #include "engine/app/Director.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameScene.h"
+#include "game/dialogs/DialogGift.h"
 #include "game/scenes/HelloWorld.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/shell/ADUtil.h"
@@ -11,6 +11,7 @@
 namespace {
 // The levels of chapter 1 that never show the gift.
 constexpr int kGiftFreeLevels = 5;
+constexpr int kZGift = 5;
 
 // Every way into a level passes here, so the preload scene is hooked in as the first scene from
 // this file as well (a static library keeps only the objects something refers to).
@@ -21,10 +22,11 @@ constexpr int kGiftFreeLevels = 5;
 void GameScene::gotoGameScene(ox::Node* parent) {
   const bool giftFree = GAME_CHARPTER == 1 && GAME_LEVEL <= kGiftFreeLevels;
   if (!giftFree && ADUtil::beGiftAvailable()) {
-    // The gift dialog is not built yet: the level opens without a gift.
-    ox::log("level %d-%d: the host offers a gift; no gift dialog yet, on to the level",
-            GAME_CHARPTER, GAME_LEVEL);
-    (void)parent;
+    if (!parent) parent = ox::Director::getInstance()->getRunningScene();
+    if (DialogGift* gift = parent ? DialogGift::make(false) : nullptr) {
+      parent->addChild(gift, kZGift);
+      return;  // its buttons lead on to the level
+    }
   }
   ox::Director::getInstance()->replaceScene(LoadingScene::createScene());
 }

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Button.h"
 #include "game/board/GameScene.h"
+#include "game/dialogs/DialogGift.h"
 #include "game/dialogs/LevelNav.h"
 #include "game/level/DataLevel.h"
 #include "game/scenes/HelloWorld.h"
@@ -227,11 +228,15 @@ TEST_F(HomeSceneTest, TheFirstFiveLevelsNeverAskForTheGiftAndANativeAdLowersTheB
   ox::clearLogCapture();
   GameScene::GAME_CHARPTER = 1;
   GameScene::GAME_LEVEL = 6;
-  GameScene::gotoGameScene(running<ox::Layer>());
+  ox::Layer* from = running<ox::Layer>();
+  ox::Scene* scene = ox::Director::getInstance()->getRunningScene();
+  GameScene::gotoGameScene(from);
   headless->step(1);
-  EXPECT_EQ(calls("beGiftAvailable"), 1);
-  EXPECT_NE(ox::logCapture().find("offers a gift"), std::string::npos) << ox::logCapture();
-  EXPECT_NE(running<LoadingScene>(), nullptr) << "without a gift dialog the level opens anyway";
+  EXPECT_EQ(calls("beGiftAvailable"), 2) << "the gateway, then the gift dialog for its box";
+  EXPECT_EQ(ox::Director::getInstance()->getRunningScene(), scene) << "the gift dialog first";
+  bool gift = false;
+  for (ox::Node* n : from->getChildren()) gift = gift || dynamic_cast<DialogGift*>(n);
+  EXPECT_TRUE(gift);
 }
 
 TEST_F(HomeSceneTest, MusicAndSoundBoxesPersistTheirSwitch) {
