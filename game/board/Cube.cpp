@@ -12,7 +12,6 @@
 #include "game/shell/Flag.h"
 
 namespace {
-constexpr float kTick = 0.01f;
 constexpr float kStraightHold = 1.0f;  // seconds a reservation waits for its straight fall
 constexpr int kMaxWalk = 9;
 constexpr int kMaxLingXing = 9;
@@ -44,7 +43,6 @@ Cube* Cube::make(ox::Node* layer, ox::Vec2 position, bool even) {
   Cube* c = create(even);
   c->setPosition(position);
   if (layer) layer->addChild(c);
-  c->schedule([c](float) { c->tickBooming(); }, kTick, "booming");
   return c;
 }
 

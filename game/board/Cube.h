@@ -29,11 +29,12 @@ class Cube : public ox::Sprite {
   static constexpr int kWallRight = 2;
   // Ticks of the 0.01 s timer a booming mark lasts.
   static constexpr int kBoomingTicks = 30;
+  static constexpr float kBoomingTick = 0.01f;
 
   // --- creation
   // A cell with the tile for even ("cube1.png") or odd ("cube2.png") cell indices.
   static Cube* create(bool even);
-  // Creates a cell, places it at position on the layer and starts its booming countdown.
+  // Creates a cell and places it at position on the layer; the board ticks its booming countdown.
   static Cube* make(ox::Node* layer, ox::Vec2 position, bool even);
 
   // --- fields
@@ -124,8 +125,9 @@ class Cube : public ox::Sprite {
   bool setMoveableExtend();
   // ===== end of blockers =====
 
+  // One tick of the booming countdown; touches only this cell and the fall-check request.
+  void tickBooming();
+
  protected:
   Cube() = default;
-  // One tick of the 0.01 s timer.
-  void tickBooming();
 };

@@ -6,6 +6,7 @@
 // Sections: creation; layers and listeners; level start; head-up display; board; after the fill;
 // leaving an unplayable level.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -284,6 +285,7 @@ bool GameScene::centreBoard() {
 
 void GameScene::makeCubes() {
   const ox::Vec2 B = ox::Vec2(Flag::WIN_W / 2, boardHeightRatio * Flag::WIN_H) + Flag::vec_delta;
+  std::array<Cube*, 81> cells{};
   for (int k = 0; k < 81; ++k) {
     int column = k % 9, row = 8 - k / 9;
     ox::Vec2 p = B + ox::Vec2((column - 4) * Flag::Len, (row - 4) * Flag::Len);
@@ -293,7 +295,16 @@ void GameScene::makeCubes() {
     c->retain();
     list_Cube.push_back(c);
     array_cube[column][row] = c;
+    cells[size_t(k)] = c;
   }
+  // One 0.01 s timer ticks every cell's booming countdown in cell order. A tick touches only its
+  // own cell, so this counts exactly as a timer per cell would, at a fraction of the cost.
+  if (layerCube)
+    layerCube->schedule(
+        [cells](float) {
+          for (Cube* c : cells) c->tickBooming();
+        },
+        Cube::kBoomingTick, "booming");
   for (Cube* c : list_Cube)
     if (!Tools::hasElement(visibleCells, c->getCubeIndex())) c->setVisible(false);
 }
