@@ -34,7 +34,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::dropElement(Element* e) {
   if (e->removed) return;
-  e->removed = true;
+  e->removed = removed_ = true;
   for (auto& en : e->actions) {
     if (!en.removed) {
       en.removed = true;
@@ -49,6 +49,9 @@ void ActionManager::dropElement(Element* e) {
 }
 
 void ActionManager::compact() {
+  // Only when something was removed: most frames only step what runs.
+  if (!removed_) return;
+  removed_ = false;
   for (auto& e : elements_) {
     if (e->removed) continue;
     std::erase_if(e->actions, [](const Entry& en) { return en.removed; });
@@ -62,7 +65,7 @@ void ActionManager::removeAction(Action* action) {
   if (!e) return;
   for (auto& en : e->actions) {
     if (!en.removed && en.action.get() == action) {
-      en.removed = true;
+      en.removed = removed_ = true;
       if (action->getTarget()) action->stop();
       break;
     }

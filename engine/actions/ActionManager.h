@@ -57,6 +57,7 @@ class ActionManager {
   std::unordered_map<const Node*, Element*> index_;
   uint64_t frame_ = 0;
   int depth_ = 0;
+  bool removed_ = false;  // some entry or element waits to be erased
 };
 
 }  // namespace ox

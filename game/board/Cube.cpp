@@ -48,7 +48,7 @@ Cube* Cube::make(ox::Node* layer, ox::Vec2 position, bool even) {
 
 // --- booming countdown
 
-void Cube::tickBooming() {
+void Cube::countDownBooming() {
   if (GameScene::STATE_OF_GAME != 1 || !isBooming) return;
   if (count_booming >= kBoomingTicks) {
     isBooming = false;

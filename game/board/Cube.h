@@ -126,8 +126,11 @@ class Cube : public ox::Sprite {
   // ===== end of blockers =====
 
   // One tick of the booming countdown; touches only this cell and the fall-check request.
-  void tickBooming();
+  void tickBooming() {
+    if (isBooming) countDownBooming();
+  }
 
  protected:
   Cube() = default;
+  void countDownBooming();
 };
