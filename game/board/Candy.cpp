@@ -96,7 +96,7 @@ Candy* Candy::makeSpecial(ox::Node* layer, int color, ox::Vec2 position, int spT
   c->setScale(0.1f);
   makeGrownAction(c);
   Cube::Animation_hecheng(position);
-  if (MoveBonus::flag_movebonus) MoveBonus::list_target.push_back(c);
+  if (MoveBonus::flag_movebonus) MoveBonus::addTarget(c);
   return c;
 }
 

@@ -6,6 +6,7 @@
 // frame; turn engine; instance fields.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -214,8 +215,21 @@ class GameScene : public ox::Layer {
   bool flyCandy();
   // Viruses spread and creatures jump once per settled turn; true when the board changed.
   bool handleVirusMoveable();
-  // Applies a chosen booster at a touch while swaps are off.
+  // ===== Boosters (game/turn/Magic.cpp) =====
+  // A booster button (image "magic01_hammer.png", "magic02_bomb.png" or "magic03_same.png") on
+  // the panel: a tap chooses the booster or cancels it; with none left it opens the shop, or the
+  // host's offer when the coins fall short. Null for another image or a missing one.
+  ox::Sprite* addMagicButton(ox::Node* parent, ox::Vec2 position, const std::string& image);
+  // The plus sign of booster 1-3 (shown while none is left): opens the shop or the offer.
+  ox::Sprite* addPlusButton(ox::Node* parent, ox::Vec2 position, int booster, float scale);
+  // The looping "chosen" animation of booster type 1-3, named "magic_action", on parent.
+  void runMagicAction(int type, ox::Node* parent, ox::Vec2 position, float scale);
+  // Applies the chosen booster at a touch while swaps are off: nothing off the board (the booster
+  // stays chosen) or, for the same-colour booster, on a cell without a colour to match; else one
+  // is spent, its animation plays and after its delay the cells are hit and a crush check is
+  // requested. The booster never costs a move.
   void runMagicAction_Do(int type, ox::Node* layer, ox::Vec2 position);
+  // ===== end of boosters =====
   // The last answer of the game-state check (1 go on, 2 lost, 3 won; 0 before the first), and
   // what the turns of this level did so far.
   int lastGameState = 0;
@@ -266,6 +280,9 @@ class GameScene : public ox::Layer {
  private:
   // Steps of the level start, in order.
   void makeHud();
+  void placeScore(float left);
+  void makeBoosterPanel();
+  void fitBoard(int rows);
   bool centreBoard();
   void makeCubes();
   bool makeFirstFill();
@@ -282,8 +299,6 @@ class GameScene : public ox::Layer {
   // Stand-ins for the objects of the head-up display, the goal panel and the dialogs.
   void makePauseButton(ox::Vec2 position);
   void makeLabels(float titleHeight);
-  void addMagicButton(ox::Node* panel, int booster, ox::Vec2 position);
-  void addPlusButton(ox::Node* panel, int booster, ox::Vec2 position);
   void makeGoalPanelContents();
   void makeLevelTimer();
   void makeGoalDialog();
@@ -296,6 +311,8 @@ class GameScene : public ox::Layer {
   ox::Layer* layerBorder = nullptr;
   float titleHeight = 0;
   int panelBottom = 0;
+  float panelTop = 0;   // upper edge of the booster panel
+  float hudBottom = 0;  // lowest point of the star bar, its stars and the score
   float boardHeightRatio = 0.5f;
   int fillCount = 0;
   std::vector<int> visibleCells;

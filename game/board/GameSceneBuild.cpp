@@ -24,6 +24,7 @@
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogGift.h"
 #include "game/dialogs/DialogGuide.h"
+#include "game/goals/HudLabels.h"
 #include "game/level/DataLevel.h"
 #include "game/level/LevelChecker.h"
 #include "game/level/Tools_ReadWrite.h"
@@ -223,6 +224,7 @@ void GameScene::makeHud() {
 
   // Star bar: fills from the left; the three stars at 0.3, 0.6 and 0.9 of it.
   ox::Vec2 barPos(0.231f * W, H - 0.875f * T);
+  hudBottom = barPos.y;
   if (ox::Sprite* bar = ox::Sprite::create("prog_move.png")) {
     auto* timer = ox::ProgressTimer::create(bar);
     timer->setType(ox::ProgressTimer::Type::BAR);
@@ -233,42 +235,74 @@ void GameScene::makeHud() {
     timer->setPercentage(0);
     layerBackground->addChild(timer);
     progTimer = timer;
+    const float barWidth = bar->getContentSize().width;
+    hudBottom = std::min(hudBottom, barPos.y - bar->getContentSize().height / 2);
+    float scoreLeft = barPos.x + barWidth;
     const float marks[3] = {0.3f, 0.6f, 0.9f};
     ox::Sprite** stars[3] = {&GameSwap::sp_star0, &GameSwap::sp_star1, &GameSwap::sp_star2};
-    for (int i = 0; i < 3; ++i)
-      *stars[i] =
-          Tools::makeSprite(layerBackground, "prog_star.png",
-                            barPos + ox::Vec2(marks[i] * bar->getContentSize().width, 0), true);
+    for (int i = 0; i < 3; ++i) {
+      *stars[i] = Tools::makeSprite(layerBackground, "prog_star.png",
+                                    barPos + ox::Vec2(marks[i] * barWidth, 0), true);
+      if (ox::Sprite* star = *stars[i]) {
+        const ox::Size s = star->getContentSize();
+        hudBottom = std::min(hudBottom, barPos.y - s.height / 2);
+        scoreLeft = std::max(scoreLeft, star->getPositionX() + s.width / 2);
+      }
+    }
+    placeScore(scoreLeft);
   }
+  makeBoosterPanel();
+  // The board sits midway between the title bar and the booster panel.
+  const float panelHeight = magicPanel ? magicPanel->getContentSize().height : 0;
+  panelTop = float(panelBottom) + panelHeight;
+  boardHeightRatio = ((H - T) + panelTop) / 2 / H;
+}
 
-  // Booster panel at the bottom.
+// The score grows to the right from just past the star bar, so that no star covers a digit
+// however long the score gets.
+void GameScene::placeScore(float left) {
+  constexpr float kGap = 2;
+  for (ox::Node* child : layerBackground->getChildren()) {
+    auto* score = dynamic_cast<LabelScore*>(child);
+    if (!score || !score->getLabel()) continue;
+    score->getLabel()->setAnchorPoint({0, 0.5f});
+    score->setPositionX(left + kGap);
+    const float h = score->getLabel()->getContentSize().height * score->getScale();
+    hudBottom = std::min(hudBottom, score->getPositionY() - h / 2);
+  }
+}
+
+// The booster panel at the bottom: a button per booster, its count on a badge ("dot1" to
+// "dot3") and, in the badge's place while none is left, its plus sign.
+void GameScene::makeBoosterPanel() {
+  static const char* const kButtons[3] = {"magic01_hammer.png", "magic02_bomb.png",
+                                          "magic03_same.png"};
+  const float W = Flag::WIN_W;
   panelBottom = int(0.12f * W);
   ox::Sprite* panel = Tools::makeSprite(layerBackground, "magic_panel.png",
                                         {W / 2, float(panelBottom)}, true, ox::Vec2(0.5f, 0));
   magicPanel = panel;
-  float panelHeight = 0;
-  if (panel) {
-    panel->setName("magic_panel.png");
-    panelHeight = panel->getContentSize().height;
-    if (ox::Sprite* glow =
-            Tools::makeSprite(panel, "prog_star.png", Tools::POS(panel, 0.5f, 1), true))
-      glow->setVisible(false);
-    const float xs[3] = {0.22f, 0.5f, 0.78f};
-    for (int i = 0; i < 3; ++i) {
-      ox::Vec2 p = Tools::POS(panel, xs[i], 0.5f);
-      addMagicButton(panel, i + 1, p);
-      const std::string dot = "dot" + std::to_string(i + 1);
-      ox::Vec2 badgePos = p + ox::Vec2(0.09f * W, 0.25f * panelHeight);
-      if (ox::Sprite* badge = Tools::makeSprite(panel, "magic_frame_num.png", badgePos, true)) {
-        badge->setName(dot);
-        magicCountLabels[i] = makeNumber(badge, "fnt/fnt_win_lv.fnt", DataLevel::getMagicNum(i),
-                                         Tools::POS(badge, 0.5f, 0.55f), 0.5f);
-        addPlusButton(panel, i + 1, badgePos + ox::Vec2(0, -0.45f * panelHeight));
-      }
+  if (!panel) return;
+  panel->setName("magic_panel.png");
+  const float panelHeight = panel->getContentSize().height;
+  if (ox::Sprite* glow =
+          Tools::makeSprite(panel, "prog_star.png", Tools::POS(panel, 0.5f, 1), true))
+    glow->setVisible(false);
+  const float badgeScale = Flag::beSmallPhone ? Flag::scaleY : 1.0f;
+  const float xs[3] = {0.22f, 0.5f, 0.78f};
+  for (int i = 0; i < 3; ++i) {
+    ox::Vec2 p = Tools::POS(panel, xs[i], 0.5f);
+    addMagicButton(panel, p, kButtons[i]);
+    const std::string dot = "dot" + std::to_string(i + 1);
+    ox::Vec2 badgePos = p + ox::Vec2(0.09f * W, 0.25f * panelHeight);
+    if (ox::Sprite* badge = Tools::makeSprite(panel, "magic_frame_num.png", badgePos, true)) {
+      badge->setName(dot);
+      badge->setScale(badgeScale);
+      magicCountLabels[i] = makeNumber(badge, "fnt/fnt_win_lv.fnt", DataLevel::getMagicNum(i),
+                                       Tools::POS(badge, 0.5f, 0.55f), 0.5f);
     }
+    addPlusButton(panel, badgePos, i + 1, badgeScale);
   }
-  // The board sits midway between the title bar and the booster panel.
-  boardHeightRatio = ((H - T) + (panelHeight + float(panelBottom))) / 2 / H;
 }
 
 // --- board
@@ -278,9 +312,20 @@ bool GameScene::centreBoard() {
   if (visibleCells.empty()) return false;
   int c0 = getMinRow(visibleCells), c1 = getMaxRow(visibleCells);
   int r0 = getMinCol(visibleCells), r1 = getMaxCol(visibleCells);
+  fitBoard(r1 - r0 + 1);
   Flag::vec_delta +=
       ox::Vec2((4 - (c0 + c1) / 2.0f) * Flag::Len, (4 - (r0 + r1) / 2.0f) * Flag::Len);
   return true;
+}
+
+// On screens shorter than the layout was drawn for, the cells shrink until the used rows fit
+// between the star bar and the booster panel around the board's centre; where they fit already
+// (480 x 800 and taller screens) nothing changes.
+void GameScene::fitBoard(int rows) {
+  if (rows <= 0 || !magicPanel) return;
+  const float centre = boardHeightRatio * Flag::WIN_H;
+  const float room = 2 * std::min(hudBottom - centre, centre - panelTop);
+  if (room > 0 && rows * Flag::Len > room) Flag::Len = room / float(rows);
 }
 
 void GameScene::makeCubes() {

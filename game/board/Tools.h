@@ -10,6 +10,7 @@
 
 #include "engine/base/Types.h"
 
+class Cube;
 namespace ox {
 class Node;
 class Sprite;
@@ -80,6 +81,11 @@ class Tools {
   static std::vector<T> fliterList(const std::vector<T>& list) {
     return addAll(std::vector<T>{}, list);
   }
+  // Boosters: the cell, then for i = 1 to 9 the cells i above, below, left and right of it that
+  // lie inside the grid; and every existing cell holding a piece (plain or special, locked or
+  // not) of the colour of the piece on the cell, in list_Cube order.
+  static std::vector<Cube*> getCrossCubeList(const Cube* cell);
+  static std::vector<Cube*> getSameCubeList(const Cube* cell);
   // After a settled turn: 1 go on, 2 lost, 3 won.
   static int Checker_GameState();
   // ===== end of turn engine =====

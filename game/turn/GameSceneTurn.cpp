@@ -142,6 +142,11 @@ bool GameScene::endTurn() {
     }
   }
   lastGameState = Tools::Checker_GameState();
+  if (MoveBonus::is_movebonus_doing) {
+    // The bonus fires its targets over many settles; the player waits, nothing is reshuffled.
+    Flag::FLAG_TOUCH_SWAP_EN = false;
+    return false;
+  }
   if (lastGameState == 2) {
     STATE_OF_GAME = 0;
     Flag::FLAG_TOUCH_SWAP_EN = false;
@@ -322,5 +327,5 @@ void GameScene::resetTurnForLevel() {
   Candy::list_CommonCrush.clear();
   Candy::flag_fruit_flying = false;
   Crush_KingSpecial::flag_start_crush = 0;
-  MoveBonus::list_target.clear();
+  MoveBonus::clearTargets();
 }

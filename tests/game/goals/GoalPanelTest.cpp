@@ -129,7 +129,8 @@ TEST_F(GoalPanelTest, TwoGoalsMetByOneCrushTickBothAndTheSettledBoardWins) {
   EXPECT_EQ(scene()->lastGameState, 1);
   Flag::num_usr_candy2 = 4;
   Flag::flag_update_target = true;
-  ASSERT_TRUE(waitFor([&] { return scene()->pendingEnd != 0; }));
+  // The moves left go through the move bonus before the win.
+  ASSERT_TRUE(waitFor([&] { return scene()->pendingEnd != 0; }, 3600));
   EXPECT_EQ(scene()->lastGameState, 3);
 }
 
