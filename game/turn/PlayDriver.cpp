@@ -57,6 +57,7 @@ PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>())
   srand48(o.seed);
   ox::HeadlessOptions ho;
   ho.startSecond = double(o.seed);
+  ho.frameSize = {float(o.width), float(o.height)};
   AppDelegate::launchChapter = o.chapter;
   AppDelegate::launchLevel = o.level;
   headless_ = std::make_unique<ox::Headless>(*app_, ho);

@@ -26,6 +26,7 @@ class PlayDriver {
     // The goal dialog goes at once, the way it goes when it has no panel to slide, and play
     // begins on the next frame (the bot, which needs no second and a half of goals).
     bool skipGoalDialog = false;
+    int width = 480, height = 800;  // the screen in pixels
   };
   // What one swap did.
   struct Turn {
