@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/app/Headless.h"
@@ -17,10 +19,17 @@ namespace {
 
 class LaunchTest : public StoreTest {
  protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    savedLevelScene = AppDelegate::levelScene;
+    savedPaths = ox::FileUtils::instance().searchPaths();
+  }
   void TearDown() override {
     harness.reset();
     AppDelegate::firstScene = nullptr;
-    AppDelegate::levelScene = nullptr;
+    // The level scene's own hook, which every later level test needs.
+    AppDelegate::levelScene = savedLevelScene;
+    ox::FileUtils::instance().setSearchPaths(savedPaths);
     AppDelegate::launchChapter = AppDelegate::launchLevel = 0;
     StoreTest::TearDown();
   }
@@ -33,6 +42,8 @@ class LaunchTest : public StoreTest {
   }
   AppDelegate app;
   std::unique_ptr<ox::Headless> harness;
+  ox::Scene* (*savedLevelScene)() = nullptr;
+  std::vector<std::string> savedPaths;
 };
 
 ox::Scene* madeScene = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/Headless.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
@@ -60,7 +61,7 @@ class MagicTest : public StoreTest {
     o.height = height;
     driver.reset();
     driver = std::make_unique<PlayDriver>(o);
-    ASSERT_TRUE(driver->started()) << driver->error();
+    ASSERT_TRUE(driver->started()) << driver->error() << ox::logCapture();
     driver->runUntilSettled();
   }
   ox::Headless& h() { return driver->headless(); }
