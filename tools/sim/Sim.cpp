@@ -1,23 +1,32 @@
 // The simulator's work: arguments, the play of the swaps, and the JSON lines.
 //
-// Sections: arguments; JSON; play.
+// Sections: arguments; host; JSON; second chances; play.
 #include "tools/sim/Sim.h"
 
 #include <ostream>
 
 #include "engine/app/Headless.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/media/Sprite.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/dialogs/DialogGift.h"
+#include "game/dialogs/DialogRate.h"
+#include "game/dialogs/DialogVideo.h"
+#include "game/level/DataLevel.h"
 #include "game/shell/Flag.h"
 #include "game/turn/PlayDriver.h"
+#include "host/bridge/HostBridge.h"
 
 namespace sim {
 
 namespace {
 // The result dialog opens 1.3 s after the level is decided.
 constexpr int kResultWaitFrames = 240;
+// A second-chance offer slides in within a second.
+constexpr int kOpenWaitFrames = 120;
 }  // namespace
 
 // --- arguments
@@ -56,6 +65,59 @@ bool parseSwap(const std::string& s, Swap& out, std::string& error) {
   return true;
 }
 
+bool parseAnswer(const std::string& s, Answer& out, std::string& error) {
+  static const struct {
+    const char* name;
+    Answer answer;
+  } kAnswers[] = {{"close", Answer::Close},
+                  {"video", Answer::Video},
+                  {"coins", Answer::Coins},
+                  {"rate", Answer::Rate}};
+  for (const auto& a : kAnswers)
+    if (s == a.name) {
+      out = a.answer;
+      return true;
+    }
+  error = "--answer: \"" + s + "\" is not one of close, video, coins, rate";
+  return false;
+}
+
+bool parseGift(const std::string& s, Gift& out, std::string& error) {
+  const size_t a = s.find(':'), b = a == std::string::npos ? a : s.find(':', a + 1);
+  Gift g;
+  if (b == std::string::npos || !readNumber(s.substr(0, a), g.kind) ||
+      !readNumber(s.substr(a + 1, b - a - 1), g.num) || !readNumber(s.substr(b + 1), g.colour) ||
+      g.kind > 3 || g.num > 81 || g.colour > 4) {
+    error = "--gift: \"" + s +
+            "\" is not KIND:NUM:COLOR with a kind 0-3, a count 0-81 and a colour 0-4 (for "
+            "example 2:3:0)";
+    return false;
+  }
+  g.set = true;
+  out = g;
+  return true;
+}
+
+// --- host
+
+namespace {
+// The simulator's host: no advertisements, no gift of its own, a video only when asked for;
+// store pages open nothing. Every call it answers goes to the log.
+void installHost(bool video) {
+  HostBridge& b = HostBridge::instance();
+  const std::string A = HostBridge::kActivity;
+  b.registerStatic(A, "can_PlayVideo", "()Z",
+                   [video](const HostBridge::Args&) -> long long { return video; });
+  b.registerStatic(A, "beGiftAvailable", "()Z",
+                   [](const HostBridge::Args&) -> long long { return 0; });
+  for (const char* name : {"play_Video", "showOffer", "rate", "show_full"})
+    b.registerStatic(A, name, "()V", [name](const HostBridge::Args&) -> long long {
+      ox::log("sim host: %s (nothing behind it)", name);
+      return 0;
+    });
+}
+}  // namespace
+
 // --- JSON
 
 nlohmann::ordered_json boardJson() {
@@ -92,6 +154,8 @@ namespace {
 std::string openDialog() {
   if (GameScene::dialogSuccess) return "success";
   if (GameScene::dialogFail) return "fail";
+  if (GameScene::dialogVideo) return "video";
+  if (GameScene::dialogRate) return "rate";
   if (GameScene::dialogPaused) return "paused";
   if (GameScene::dialogTarget) return "target";
   return "none";
@@ -125,6 +189,70 @@ nlohmann::ordered_json turnLine(const PlayDriver& driver, const Swap& swap, bool
   return j;
 }
 
+// --- second chances
+
+namespace {
+const char* answerName(Answer a) {
+  switch (a) {
+    case Answer::Video:
+      return "video";
+    case Answer::Coins:
+      return "coins";
+    case Answer::Rate:
+      return "rate";
+    default:
+      return "close";
+  }
+}
+
+void tapNode(ox::Headless& h, const ox::Node* n) {
+  const ox::Size s = n->getContentSize();
+  const ox::Vec2 p = n->convertToWorldSpace(ox::Vec2(s.width / 2, s.height / 2));
+  h.touchDown(p);
+  h.step(1);
+  h.touchUp(p);
+  h.step(1);
+}
+
+// What the offer was and how it was answered, for the swap's line.
+struct Prompt {
+  std::string dialog, answer;
+};
+
+// Answers the open offer as asked once its panel is at rest (an answer that does not fit the
+// offer closes it; coins without the price close it after the shop's offer), then runs until play
+// goes on or the fail dialog is up.
+Prompt answerPrompt(PlayDriver& driver, Answer answer) {
+  ox::Headless& h = driver.headless();
+  Prompt p;
+  if (DialogVideo* v = GameScene::dialogVideo) {
+    p.dialog = "video";
+    h.stepUntil([v] { return v->isOpen(); }, kOpenWaitFrames);
+    const char* button = answer == Answer::Video   ? DialogVideo::kWatch
+                         : answer == Answer::Coins ? DialogVideo::kPay
+                                                   : DialogVideo::kClose;
+    p.answer = button == DialogVideo::kClose ? "close" : answerName(answer);
+    if (ox::Sprite* b = v->button(button)) tapNode(h, b);
+    if (GameScene::dialogVideo == v && v->isOpen())  // too few coins: the offer stays
+      if (ox::Sprite* close = v->button(DialogVideo::kClose)) tapNode(h, close);
+  } else if (DialogRate* r = GameScene::dialogRate) {
+    p.dialog = "rate";
+    h.stepUntil([r] { return r->isOpen(); }, kOpenWaitFrames);
+    const char* button = answer == Answer::Rate ? DialogRate::kRate : DialogRate::kClose;
+    p.answer = answer == Answer::Rate ? "rate" : "close";
+    if (ox::Sprite* b = r->button(button)) tapNode(h, b);
+  }
+  h.stepUntil(
+      [] {
+        return !GameScene::dialogVideo && !GameScene::dialogRate &&
+               (GameScene::dialogFail != nullptr || GameScene::STATE_OF_GAME == 1);
+      },
+      kResultWaitFrames);
+  h.step(1);  // the first playing frame takes the offer's mark
+  return p;
+}
+}  // namespace
+
 // --- play
 
 int run(const Request& r, std::ostream& out, std::ostream& err) {
@@ -147,6 +275,14 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
   o.assetsDir = r.assetsDir;
   o.seed = r.seed;
   o.board = r.boardFile.empty() ? nullptr : &layout;
+  Flag::TIME_OF_FAIL = r.fails;
+  installHost(r.video);
+  if (r.coins >= 0) DataLevel::setUsrCoins(r.coins);
+  if (r.gift.set) {
+    DialogGift::type_gift = r.gift.kind;
+    DialogGift::type_num = r.gift.num;
+    DialogGift::type_color = r.gift.colour;
+  }
   PlayDriver driver(o);
   if (!driver.started()) {
     err << "data" << r.chapter << "/data" << r.level << ".txt in " << r.levelsDir << ": "
@@ -158,10 +294,21 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
     // ===== Goals and dialogs: a decided level shows its result dialog after its short wait =====
     if (driver.scene() && driver.scene()->pendingEnd != 0)
       driver.headless().stepUntil(
-          [] { return GameScene::dialogSuccess != nullptr || GameScene::dialogFail != nullptr; },
+          [] {
+            return GameScene::dialogSuccess != nullptr || GameScene::dialogFail != nullptr ||
+                   GameScene::dialogVideo != nullptr || GameScene::dialogRate != nullptr;
+          },
           kResultWaitFrames);
     // ===== end of goals and dialogs =====
-    out << turnLine(driver, s, t.accepted, t.frames).dump() << "\n";
+    Prompt prompt;
+    if (GameScene::dialogVideo || GameScene::dialogRate) prompt = answerPrompt(driver, r.answer);
+    nlohmann::ordered_json line = turnLine(driver, s, t.accepted, t.frames);
+    if (!prompt.dialog.empty()) {
+      line["prompt"] = prompt.dialog;
+      line["answer"] = prompt.answer;
+      line["coins"] = DataLevel::getUsrCoins();
+    }
+    out << line.dump() << "\n";
   }
   return 0;
 }

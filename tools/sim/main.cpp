@@ -1,12 +1,15 @@
 // orchardale-sim: plays a level headless through the real touch handlers and prints one JSON line
 // per swap.
-//   orchardale-sim --level C-L [--levels DIR] [--seed S] [--board FILE] --swap A-B [--swap A-B ...]
+//   orchardale-sim --level C-L [--levels DIR] [--seed S] [--board FILE] [--fails N] [--video]
+//                  [--answer close|video|coins|rate] [--coins N] [--gift KIND:NUM:COLOR]
+//                  --swap A-B [--swap A-B ...]
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "tools/sim/Sim.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +25,13 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", r.seed, "Seed of the virtual clock and of the random draws");
   cli.add_option("--board", r.boardFile, "First fill to play instead of the level's own");
   cli.add_option("--swap", swaps, "A-B: touch cell A and drag toward its neighbour B");
+  std::string answer = "close", gift;
+  cli.add_option("--fails", r.fails, "Levels lost before this one since the program started")
+      ->check(CLI::Range(0, 999999));
+  cli.add_flag("--video", r.video, "The host has a video to offer");
+  cli.add_option("--answer", answer, "close|video|coins|rate: the answer to a second-chance offer");
+  cli.add_option("--coins", r.coins, "Coin balance before the level")->check(CLI::Range(0, 999999));
+  cli.add_option("--gift", gift, "KIND:NUM:COLOR: a gift set before the level");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -29,6 +39,11 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!sim::parseLevel(level, r.chapter, r.level, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  if (!sim::parseAnswer(answer, r.answer, error) ||
+      (!gift.empty() && !sim::parseGift(gift, r.gift, error))) {
     std::cerr << error << "\n";
     return 2;
   }
@@ -41,5 +56,8 @@ int main(int argc, char** argv) {
     r.swaps.push_back(sw);
   }
   ox::setLogToStderr(false);
+  // A fresh store for every run: coins, boosters and the rating mark start as on a new install,
+  // and nothing the run does is kept.
+  ox::Settings::reopen(":memory:");
   return sim::run(r, std::cout, std::cerr);
 }

@@ -1,5 +1,6 @@
 // orchardale-sim: fixture boards give the counters the game tests show, a fixed swap list gives
-// the committed transcript, and bad arguments exit 2 with a message.
+// the committed transcript, a lesson level takes only its lesson first, a third loss's offer is
+// answered as asked, and bad arguments exit 2 with a message.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -25,10 +26,13 @@ struct SimRun {
   std::string out;
 };
 
-// Runs the simulator with the arguments; stderr joins stdout when `withErrors`.
+// Runs the simulator with the arguments (on the turn fixture levels unless they name a levels
+// folder); stderr joins stdout when `withErrors`.
 SimRun sim(const std::string& args, bool withErrors = false) {
-  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim --levels " + kLevels + " " +
-                    args + (withErrors ? " 2>&1" : " 2>/dev/null");
+  const std::string levels =
+      args.find("--levels ") == std::string::npos ? "--levels " + kLevels + " " : "";
+  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim " + levels + args +
+                    (withErrors ? " 2>&1" : " 2>/dev/null");
   SimRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -124,6 +128,59 @@ TEST(SimTranscript, MatchesTheCommittedOutput) {
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
 }
 
+// On a lesson level only the lesson's swap gets through first; then play is as usual.
+TEST(SimGuide, TheFirstSwapOfALessonLevelIsTheLesson) {
+  SimRun r = sim("--level 1-1 --swap 40-41 --swap 41-50 --swap 40-41");
+  ASSERT_EQ(r.status, 0);
+  auto v = lines(r.out);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0]["accepted"], false) << "not the lesson";
+  EXPECT_EQ(v[0]["num_usr_movetime"], 15);
+  EXPECT_EQ(v[1]["accepted"], true) << "the upper piece swiped down";
+  EXPECT_EQ(v[1]["num_usr_movetime"], 14);
+  EXPECT_EQ(v[2]["accepted"], true) << "the guide has gone";
+}
+
+// A one-move level lost by its only swap, after two losses before it: the offer, its answer, and
+// play going on (or not) with the next swap.
+TEST(SimPrompts, TheThirdLossOffersToGoOnAndTheAnswerDecides) {
+  const std::string level = "--level 2-1 --levels " + kFixtures + "/levels/prompts --board " +
+                            kFixtures + "/sim/purple-three.txt --swap 65-74 --swap 47-56 ";
+  const struct {
+    const char* args;
+    const char* prompt;  // "" for none
+    const char* answer;
+    bool goesOn;
+    int left, coins;
+  } cases[] = {
+      {"--fails 2 --video --answer coins --coins 300", "video", "coins", true, 5, 0},
+      {"--fails 2 --video --answer coins --coins 299", "video", "coins", false, 0, 299},
+      {"--fails 2 --video --answer video --coins 40", "video", "video", true, 5, 40},
+      {"--fails 2 --video --answer close", "video", "close", false, 0, 0},
+      {"--fails 2 --answer rate", "rate", "rate", true, 5, 0},
+      {"--fails 2 --answer video", "rate", "close", false, 0, 0},
+      {"--fails 1 --video --answer video", "", "", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    SimRun r = sim(level + c.args);
+    ASSERT_EQ(r.status, 0);
+    auto v = lines(r.out);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0]["accepted"], true);
+    EXPECT_EQ(v[0].value("prompt", ""), c.prompt);
+    EXPECT_EQ(v[0].value("answer", ""), c.answer);
+    if (*c.prompt) {
+      EXPECT_EQ(v[0]["coins"], c.coins);
+    }
+    EXPECT_EQ(v[0]["state"], c.goesOn ? 1 : 2);
+    EXPECT_EQ(v[0]["num_usr_movetime"], c.left);
+    EXPECT_EQ(v[0]["dialog"], c.goesOn ? "none" : "fail");
+    EXPECT_EQ(v[1]["accepted"], c.goesOn) << "the next swap";
+    EXPECT_FALSE(v[1].contains("prompt")) << "one offer a level";
+  }
+}
+
 TEST(SimArguments, BadArgumentsExitWithAMessage) {
   struct Case {
     const char* args;
@@ -139,6 +196,10 @@ TEST(SimArguments, BadArgumentsExitWithAMessage) {
       {"--level 2-1 --board /nonexistent/board.txt", "cannot read"},
       {"--level 2-1 --board " ORCH_FIXTURE_DIR "/sim/broken-board.txt", "broken-board.txt:1:"},
       {"--level 2-1 --seed x", "seed"},
+      {"--level 2-1 --answer maybe --swap 40-41", "--answer"},
+      {"--level 2-1 --gift 4:1:0 --swap 40-41", "--gift"},
+      {"--level 2-1 --gift 1:1 --swap 40-41", "--gift"},
+      {"--level 2-1 --fails -1 --swap 40-41", "--fails"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
