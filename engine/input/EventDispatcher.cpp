@@ -124,8 +124,8 @@ std::vector<RefPtr<L>> EventDispatcher::ordered() const {
   if (Scene* s = Director::getInstance()->getRunningScene()) order.walk(s);
   struct Item {
     RefPtr<L> l;
-    int group;  // 0 negative fixed, 1 scene graph, 2 non-negative fixed
-    long key;
+    int group;      // 0 negative fixed, 1 scene graph, 2 non-negative fixed
+    long long key;  // 64 bits everywhere: drawing order and sequence share it
   };
   std::vector<Item> items;
   for (const auto& base : listeners_) {
@@ -135,10 +135,12 @@ std::vector<RefPtr<L>> EventDispatcher::ordered() const {
       const int place = order.find(l->node_);
       if (place < 0) continue;
       // Front-most first; on one node, the later listener first.
-      items.push_back({RefPtr<L>(l), 1, -(static_cast<long>(place) << 20) - l->seq_});
+      items.push_back({RefPtr<L>(l), 1,
+                       -(static_cast<long long>(place) << 20) - static_cast<long long>(l->seq_)});
     } else {
-      items.push_back({RefPtr<L>(l), l->fixedPriority_ < 0 ? 0 : 2,
-                       (static_cast<long>(l->fixedPriority_) << 20) + l->seq_});
+      items.push_back(
+          {RefPtr<L>(l), l->fixedPriority_ < 0 ? 0 : 2,
+           (static_cast<long long>(l->fixedPriority_) << 20) + static_cast<long long>(l->seq_)});
     }
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

@@ -88,7 +88,9 @@ bool SpriteFrameCache::load(const std::string& plist, Texture* texture) {
   }
   bool ok = true;
   auto& names = sheets_[full];
-  for (const auto& [name, f] : frames->entries()) {
+  for (const auto& entry : frames->entries()) {
+    const std::string& name = entry.first;  // a plain reference: lambdas may capture it
+    const auto& f = entry.second;
     auto bad = [&](const std::string& what) {
       log("%s: frame '%s': %s", full.c_str(), name.c_str(), what.c_str());
       ok = false;

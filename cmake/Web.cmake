@@ -1,0 +1,70 @@
+# The browser edition, built with emscripten (emcmake cmake ... -DORCH_PREBUILT_ASSETS=DIR): the
+# engine with its browser back ends (engine/web), the game core unchanged, the desktop host's
+# answers and the page's start-up (host/web), one program with the assets and levels packed into
+# orchardale.data. The assets come from a native build, which generates them.
+if(NOT ORCH_PREBUILT_ASSETS)
+  message(FATAL_ERROR "The browser build packs the assets of a native build: "
+                      "-DORCH_PREBUILT_ASSETS=<native build>/assets")
+endif()
+
+# Header-only libraries from the system, and nothing else of /usr/include.
+set(ORCH_WEB_DEPS "${CMAKE_BINARY_DIR}/deps")
+file(MAKE_DIRECTORY "${ORCH_WEB_DEPS}")
+foreach(dep nlohmann stb)
+  if(NOT EXISTS "${ORCH_WEB_DEPS}/${dep}")
+    file(CREATE_LINK "/usr/include/${dep}" "${ORCH_WEB_DEPS}/${dep}" SYMBOLIC)
+  endif()
+endforeach()
+
+file(GLOB ORCH_WEB_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/engine/base/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/actions/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/scene/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/input/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/app/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/render/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/audio/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/media/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/widgets/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/host/bridge/*.cpp
+  ${CMAKE_SOURCE_DIR}/host/web/*.cpp)
+file(GLOB_RECURSE ORCH_WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+# The settings store lives in the browser's storage (engine/web/WebSettings.cpp).
+list(REMOVE_ITEM ORCH_WEB_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Settings.cpp)
+list(APPEND ORCH_WEB_SOURCES ${ORCH_WEB_GAME_SOURCES}
+  ${CMAKE_SOURCE_DIR}/host/bridge.cpp
+  ${CMAKE_SOURCE_DIR}/host/desktop/DesktopHost.cpp
+  ${CMAKE_SOURCE_DIR}/host/desktop/QuitPrompt.cpp)
+
+add_executable(orchardale ${ORCH_WEB_SOURCES})
+target_include_directories(orchardale PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(orchardale SYSTEM PRIVATE ${ORCH_WEB_DEPS}
+                           ${CMAKE_SOURCE_DIR}/engine/web/compat)
+# clang also flags constants kept for later that GCC lets pass.
+target_compile_options(orchardale PRIVATE -Wall -Wextra -Wno-unused-parameter
+                       -Wno-unused-const-variable)
+if(ORCH_WERROR)
+  target_compile_options(orchardale PRIVATE -Werror)
+endif()
+
+set(ORCH_WEB_EXPORTS _main _orch_web_pointer _orch_web_wheel _orch_web_key _orch_web_visibility
+    _orch_web_frames _orch_probe)
+string(JOIN "," ORCH_WEB_EXPORT_LIST ${ORCH_WEB_EXPORTS})
+target_link_options(orchardale PRIVATE
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s INITIAL_MEMORY=134217728"
+  "SHELL:-s FORCE_FILESYSTEM=1"
+  "SHELL:-s EXPORTED_FUNCTIONS=${ORCH_WEB_EXPORT_LIST}"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,FS"
+  "SHELL:--preload-file ${ORCH_PREBUILT_ASSETS}@/assets"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels")
+# Packed again when the assets or levels change.
+file(GLOB_RECURSE ORCH_WEB_PACKED CONFIGURE_DEPENDS ${ORCH_PREBUILT_ASSETS}/*.plist
+     ${CMAKE_SOURCE_DIR}/levels/*.txt)
+set_target_properties(orchardale PROPERTIES SUFFIX ".js" LINK_DEPENDS "${ORCH_WEB_PACKED}")
+
+foreach(page index.html orchardale-page.js)
+  configure_file(${CMAKE_SOURCE_DIR}/host/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+endforeach()
