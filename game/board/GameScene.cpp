@@ -8,7 +8,6 @@
 #include "game/blockers/BlockerMaker.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
-#include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
 
 // ===== statics =====
@@ -64,10 +63,6 @@ DialogGuide* GameScene::dialogGuide = nullptr;
 DialogRate* GameScene::dialogRate = nullptr;
 DialogVideo* GameScene::dialogVideo = nullptr;
 // ===== end of statics =====
-
-// A level asked for at launch opens its game scene.
-[[maybe_unused]] const bool kLevelSceneHooked =
-    (AppDelegate::levelScene = &GameScene::createScene, true);
 
 void GameScene::resetStaticsForLevel() {
   STATE_OF_GAME = 0;

@@ -3,20 +3,13 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogGift.h"
-#include "game/scenes/HelloWorld.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/shell/ADUtil.h"
-#include "game/shell/AppDelegate.h"
 
 namespace {
 // The levels of chapter 1 that never show the gift.
 constexpr int kGiftFreeLevels = 5;
 constexpr int kZGift = 5;
-
-// Every way into a level passes here, so the preload scene is hooked in as the first scene from
-// this file as well (a static library keeps only the objects something refers to).
-[[maybe_unused]] const bool kGatewayFirstSceneHooked =
-    (AppDelegate::firstScene = &HelloWorld::createScene, true);
 }  // namespace
 
 void GameScene::gotoGameScene(ox::Node* parent) {

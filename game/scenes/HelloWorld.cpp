@@ -7,14 +7,9 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "game/scenes/StartScene.h"
-#include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
 
 namespace {
-// The game opens on the preload scene.
-[[maybe_unused]] const bool kFirstSceneHooked =
-    (AppDelegate::firstScene = &HelloWorld::createScene, true);
-
 constexpr int kQuietFrames = 10;  // frames before the first load
 constexpr int kHomeFrame = 40;    // frames after the last sound before the home scene
 }  // namespace

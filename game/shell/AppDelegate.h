@@ -17,11 +17,15 @@ struct ScreenFit {
 
 class AppDelegate : public ox::Application {
  public:
-  // The first scene (the preload scene once the menus exist). Null: a plain placeholder scene.
+  // The first scene. Null: a plain placeholder scene.
   static ox::Scene* (*firstScene)();
-  // Makes the scene of the current level (GameScene::GAME_CHARPTER / GAME_LEVEL). Null until the
-  // level scene exists; then a level asked for at launch opens the placeholder.
+  // Makes the scene of the current level (GameScene::GAME_CHARPTER / GAME_LEVEL). Null: a level
+  // asked for at launch opens the first scene.
   static ox::Scene* (*levelScene)();
+  // Hooks the game's own scenes in: the preload scene first, the game scene for a level asked for
+  // at launch. Every program calls it once before it launches; a test that changes a hook puts
+  // back what it found.
+  static void useGameScenes();
   // A level to open at launch instead of the first scene (the desktop program's --level C-L);
   // 0 for none. A level file that does not pass the checker is logged and the first scene runs.
   static int launchChapter;

@@ -58,6 +58,7 @@ PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>())
   ox::HeadlessOptions ho;
   ho.startSecond = double(o.seed);
   ho.frameSize = {float(o.width), float(o.height)};
+  AppDelegate::useGameScenes();
   AppDelegate::launchChapter = o.chapter;
   AppDelegate::launchLevel = o.level;
   headless_ = std::make_unique<ox::Headless>(*app_, ho);

@@ -100,5 +100,6 @@ int runDesktop(int argc, char** argv) {
   int rc = parseDesktopOptions(argc, argv, o);
   if (rc >= 0) return rc;
   setUpFiles(o);
+  AppDelegate::useGameScenes();
   return o.headless ? runHeadless(o) : runWindow(o);
 }

@@ -8,17 +8,21 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "host/bridge/HostBridge.h"
 
-// A test whose settings store is a file of its own, removed afterwards.
+// A test whose settings store is a file of its own, removed afterwards; the asset search paths are
+// put back as they were and the sprite sheets it loaded are dropped.
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    searchPaths_ = ox::FileUtils::instance().searchPaths();
     ox::setLogToStderr(false);
     ox::clearLogCapture();
     path_ = ox::FileUtils::instance().writablePath() + "/game-test-" + std::to_string(getpid()) +
@@ -33,10 +37,13 @@ class StoreTest : public ::testing::Test {
     ox::Settings::reopen(path_ + ".closed");
     std::remove(path_.c_str());
     std::remove((path_ + ".closed").c_str());
+    ox::FileUtils::instance().setSearchPaths(searchPaths_);
+    ox::SpriteFrameCache::instance().removeSpriteFrames();
   }
   ox::RecordingAudio& audio() { return *ox::Audio::recorder(); }
 
   std::string path_;
+  std::vector<std::string> searchPaths_;
 };
 
 // The text of a fixture file under tests/fixtures.

@@ -215,7 +215,9 @@ TEST(LevelFile, CrlfReadsLikeLf) {
 }
 
 TEST(LevelFile, AccessorsLoadByChapterAndLevel) {
-  ox::FileUtils::instance().addSearchPath(std::string(ORCH_FIXTURE_DIR) + "/levels/good", true);
+  auto& files = ox::FileUtils::instance();
+  const std::vector<std::string> paths = files.searchPaths();
+  files.setSearchPaths({std::string(ORCH_FIXTURE_DIR) + "/levels/good"});
   GameScene::GAME_CHARPTER = 2;
   EXPECT_FALSE(R::getLvString(5).empty());
   EXPECT_TRUE(R::getLvString(6).empty());
@@ -224,6 +226,7 @@ TEST(LevelFile, AccessorsLoadByChapterAndLevel) {
   R::getData_Target(5);
   EXPECT_EQ(Flag::num_usr_movetime, 25);
   GameScene::GAME_CHARPTER = 1;
+  files.setSearchPaths(paths);
 }
 
 TEST(LevelFile, MissingFileReadsAsNothing) {

@@ -19,17 +19,16 @@ namespace {
 
 class LaunchTest : public StoreTest {
  protected:
+  // The launch of a bare application: no scenes hooked in, restored afterwards.
   void SetUp() override {
     StoreTest::SetUp();
-    savedLevelScene = AppDelegate::levelScene;
-    savedPaths = ox::FileUtils::instance().searchPaths();
+    AppDelegate::firstScene = nullptr;
+    AppDelegate::levelScene = nullptr;
   }
   void TearDown() override {
     harness.reset();
-    AppDelegate::firstScene = nullptr;
-    // The level scene's own hook, which every later level test needs.
-    AppDelegate::levelScene = savedLevelScene;
-    ox::FileUtils::instance().setSearchPaths(savedPaths);
+    AppDelegate::firstScene = firstScene;
+    AppDelegate::levelScene = levelScene;
     AppDelegate::launchChapter = AppDelegate::launchLevel = 0;
     StoreTest::TearDown();
   }
@@ -42,8 +41,8 @@ class LaunchTest : public StoreTest {
   }
   AppDelegate app;
   std::unique_ptr<ox::Headless> harness;
-  ox::Scene* (*savedLevelScene)() = nullptr;
-  std::vector<std::string> savedPaths;
+  ox::Scene* (*firstScene)() = AppDelegate::firstScene;
+  ox::Scene* (*levelScene)() = AppDelegate::levelScene;
 };
 
 ox::Scene* madeScene = nullptr;

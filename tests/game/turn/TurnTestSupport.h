@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "game/board/Candy.h"
@@ -100,8 +101,11 @@ class TurnTest : public StoreTest {
     o.seed = seed;
     o.board = board;
     auto d = std::make_unique<PlayDriver>(o);
-    EXPECT_TRUE(d->started()) << d->error();
-    if (d->started()) d->runUntilSettled();
+    // A test of play on a level that did not start stops here.
+    if (!d->started())
+      throw std::runtime_error("level " + std::to_string(chapter) + "-" + std::to_string(level) +
+                               ": " + d->error());
+    d->runUntilSettled();
     return d;
   }
   // Effect plays of one sound id so far.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,10 @@ class EffectTest : public TurnTest {
     o.seed = 1;
     o.board = board;
     auto d = std::make_unique<PlayDriver>(o);
-    EXPECT_TRUE(d->started()) << d->error();
-    if (d->started()) d->runUntilSettled();
+    // A test of play on a level that did not start stops here.
+    if (!d->started())
+      throw std::runtime_error("level 3-" + std::to_string(level) + ": " + d->error());
+    d->runUntilSettled();
     return d;
   }
   // Hits a cell as the hammer does, and asks for the crush check that follows.
