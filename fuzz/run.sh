@@ -6,10 +6,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$root/build-fuzz"
 seconds="${ORCH_FUZZ_SECONDS:-20}"
 jobs=$(nproc 2>/dev/null || echo 2)
-if [[ ! -f "$dir/CMakeCache.txt" ]]; then
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DORCH_FUZZ=ON -DORCH_TESTS=OFF -DORCH_BENCH=OFF >/dev/null
-fi
+# Configured every time, so that these options hold whoever set the folder up first.
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DORCH_FUZZ=ON -DORCH_TESTS=OFF -DORCH_BENCH=OFF >/dev/null
 cmake --build "$dir" --target fuzz_level -j "$jobs" >/dev/null
 mkdir -p "$dir/corpus/level"
 log="$dir/fuzz_level.log"

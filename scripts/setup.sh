@@ -25,9 +25,9 @@ configure_and_build() {
   local dir="$1"; shift
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  if [[ ! -f "$dir/CMakeCache.txt" ]]; then
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  fi
+  # Configured every time, so that the options given now hold even when another script set the
+  # folder up first (cmake keeps what it has when nothing changed).
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
