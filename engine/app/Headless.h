@@ -2,6 +2,7 @@
 // exactly 1/60 s and injects touches and keys at design coordinates.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -87,6 +88,8 @@ struct ScriptEvent {
   long frame;
   InputEvent event;
 };
+// The largest script read: hours of play, far more than one level takes.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 // Parses a script; on a malformed line returns false with error "FILE:LINE: message".
 bool parseScript(const std::string& text, const std::string& file, std::vector<ScriptEvent>& out,
                  std::string& error);

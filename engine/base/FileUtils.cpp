@@ -1,10 +1,12 @@
 // Asset search and data folder.
 #include "engine/base/FileUtils.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,10 +35,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   return {};
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const {
+std::string FileUtils::getStringFromFile(const std::string& name, size_t maxBytes) const {
   std::string out;
   std::string full = fullPathForFilename(name);
-  if (!full.empty()) readWholeFile(full, out);
+  if (!full.empty()) readWholeFile(full, out, nullptr, maxBytes);
   return out;
 }
 
@@ -60,12 +62,38 @@ void FileUtils::setWritablePath(const std::string& path) {
   makeDirectories(writable_);
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
+namespace {
+std::string sizeText(size_t bytes) {
+  if (bytes >= (size_t(1) << 20) && bytes % (size_t(1) << 20) == 0)
+    return std::to_string(bytes >> 20) + " MB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    out.clear();
+    return false;
+  };
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return fail("is a folder, not a file");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  if (!in)
+    return fail(std::string("cannot be read (") + std::strerror(errno ? errno : ENOENT) + ")");
+  // In pieces, so that a device or a pipe without an end stops at the limit.
+  out.clear();
+  std::vector<char> buf(size_t(64) << 10);
+  while (in) {
+    in.read(buf.data(), std::streamsize(buf.size()));
+    size_t n = size_t(in.gcount());
+    if (out.size() + n > maxBytes)
+      return fail("is larger than " + sizeText(maxBytes) + ", too big to be read");
+    out.append(buf.data(), n);
+  }
+  if (in.bad()) return fail("cannot be read (input error)");
   return true;
 }
 

@@ -13,6 +13,7 @@
 // ===== statics =====
 int GameScene::GAME_CHARPTER = 1;
 int GameScene::GAME_LEVEL = 1;
+std::string GameScene::refusedWhy;
 int GameScene::STATE_OF_GAME = 0;
 int GameScene::stepCount = 0;
 int GameScene::fallflag = 0;

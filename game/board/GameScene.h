@@ -39,6 +39,10 @@ class GameScene : public ox::Layer {
   // Current level (1-based chapter and level); not reset at level start.
   static int GAME_CHARPTER;
   static int GAME_LEVEL;
+  // Why the last level opened went back to the menu instead of being played (the checker's first
+  // line, or what the build found); set by the game scene when it refuses its level, cleared when
+  // the next one starts to build. The programs report it.
+  static std::string refusedWhy;
 
   // Turn state: 0 waiting, 1 playing, 2 failed, 3 won, 4 paused.
   static int STATE_OF_GAME;
@@ -303,8 +307,8 @@ class GameScene : public ox::Layer {
   void makeLevelTimer();
   void makeGoalDialog();
   void makeSwapController();
-  // Leaves a level that cannot be played for the menu.
-  void backToMenu(const char* why);
+  // Leaves a level that cannot be played for the menu; `why` goes to the log and to refusedWhy.
+  void backToMenu(const std::string& why);
 
   ox::Layer* layerBackground = nullptr;
   ox::Layer* layerCube = nullptr;

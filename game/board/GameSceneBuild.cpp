@@ -153,8 +153,10 @@ void GameScene::onEnter() {
 
 bool GameScene::buildLevel() {
   const int level = GAME_LEVEL;
-  if (!LevelChecker::checkGameLevel(GAME_CHARPTER, level)) {
-    backToMenu("the level file does not pass the checker");
+  refusedWhy.clear();
+  std::string problem;
+  if (!LevelChecker::checkGameLevel(GAME_CHARPTER, level, &problem)) {
+    backToMenu(problem);
     return false;
   }
   for (const char* sheet : kSheets) ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
@@ -461,9 +463,10 @@ void GameScene::makeDistop() {
 
 // --- leaving an unplayable level
 
-void GameScene::backToMenu(const char* why) {
+void GameScene::backToMenu(const std::string& why) {
+  refusedWhy = why;
   ox::log("level %d-%d (data%d/data%d.txt): %s; back to the menu", GAME_CHARPTER, GAME_LEVEL,
-          GAME_CHARPTER, GAME_LEVEL, why);
+          GAME_CHARPTER, GAME_LEVEL, why.c_str());
   ox::Director::getInstance()->replaceScene(
       LevelNotice::createScene(GAME_CHARPTER, GAME_LEVEL, why));
 }

@@ -2,6 +2,7 @@
 // that a broken level is reported instead of played.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ class LevelChecker {
 
   // In the game: checks "dataC/dataL.txt" from the asset search paths; every problem goes to the
   // log and the answer is false, and the caller then goes back to the menu instead of playing.
-  static bool checkGameLevel(int chapter, int level);
+  // `firstProblem`, when given, gets the first line logged ("FILE:LINE: what is wrong").
+  static bool checkGameLevel(int chapter, int level, std::string* firstProblem = nullptr);
 
   static constexpr int kMaxLineLength = 999;
+  // The largest level file read at all: seven lines of at most 999 characters come nowhere near.
+  static constexpr size_t kMaxFileBytes = size_t(1) << 20;
 };

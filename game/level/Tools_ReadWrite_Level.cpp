@@ -4,13 +4,14 @@
 
 #include "engine/base/FileUtils.h"
 #include "game/board/GameScene.h"
+#include "game/level/LevelChecker.h"
 #include "game/level/Tools_ReadWrite.h"
 #include "game/shell/Flag.h"
 
 std::string Tools_ReadWrite::getLvString(int level) {
   std::string name =
       "data" + std::to_string(GameScene::GAME_CHARPTER) + "/data" + std::to_string(level) + ".txt";
-  return ox::FileUtils::instance().getStringFromFile(name);
+  return ox::FileUtils::instance().getStringFromFile(name, LevelChecker::kMaxFileBytes);
 }
 
 void Tools_ReadWrite::readTargetText(const std::string& text) {

@@ -79,7 +79,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   ox::Scene* scene = nullptr;
   if (launchChapter > 0 && launchLevel > 0) {
-    if (LevelChecker::checkGameLevel(launchChapter, launchLevel)) {
+    GameScene::refusedWhy.clear();
+    if (!LevelChecker::checkGameLevel(launchChapter, launchLevel, &GameScene::refusedWhy)) {
+      ox::log("level %d-%d is not opened; the first scene runs", launchChapter, launchLevel);
+    } else {
       GameScene::GAME_CHARPTER = launchChapter;
       GameScene::GAME_LEVEL = launchLevel;
       scene = levelScene ? levelScene() : nullptr;

@@ -27,7 +27,8 @@ class AppDelegate : public ox::Application {
   // back what it found.
   static void useGameScenes();
   // A level to open at launch instead of the first scene (the desktop program's --level C-L);
-  // 0 for none. A level file that does not pass the checker is logged and the first scene runs.
+  // 0 for none. A level file that does not pass the checker is logged, its first problem kept in
+  // GameScene::refusedWhy, and the first scene runs.
   static int launchChapter;
   static int launchLevel;
 

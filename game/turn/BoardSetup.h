@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 struct BoardToken {
@@ -22,6 +23,8 @@ class BoardSetup {
  public:
   // Countdown a timer bomb of a layout starts from.
   static constexpr int kTimerCount = 5;
+  // The largest board file read: nine lines of nine tokens need a few hundred bytes.
+  static constexpr size_t kMaxFileBytes = size_t(1) << 20;
 
   // Reads a layout; false with "FILE:LINE: what is wrong" in error.
   static bool parse(const std::string& text, const std::string& file, BoardLayout& out,

@@ -71,10 +71,11 @@ PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>())
   // The first frame swaps the level's scene in and builds its board.
   headless_->step(1);
   scene_ = findScene();
-  if (!scene_ || GameScene::list_Cube.empty()) {
+  if (!scene_ || GameScene::list_Cube.empty() || !GameScene::refusedWhy.empty()) {
     scene_ = nullptr;
     error_ = "level " + std::to_string(o.chapter) + "-" + std::to_string(o.level) +
              " could not be opened";
+    if (!GameScene::refusedWhy.empty()) error_ += ": " + GameScene::refusedWhy;
     return;
   }
   if (o.board) {

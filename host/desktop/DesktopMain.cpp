@@ -47,8 +47,8 @@ int runHeadless(const DesktopOptions& o) {
   std::vector<ox::ScriptEvent> events;
   if (!o.script.empty()) {
     std::string text, error;
-    if (!ox::readWholeFile(o.script, text)) {
-      std::fprintf(stderr, "%s: cannot read the script\n", o.script.c_str());
+    if (!ox::readWholeFile(o.script, text, &error, ox::kMaxScriptBytes)) {
+      std::fprintf(stderr, "%s: %s\n", o.script.c_str(), error.c_str());
       return 2;
     }
     if (!ox::parseScript(text, o.script, events, error)) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/Numbers.h"
+
 namespace {
 // "AxB" with a given separator and two positive whole numbers.
 bool parsePair(const std::string& s, char sep, int& a, int& b) {
@@ -23,12 +25,10 @@ bool parsePair(const std::string& s, char sep, int& a, int& b) {
 int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   CLI::App cli{"Orchardale: a match-3 puzzle game in the orchard"};
   cli.set_version_flag("--version", std::string("orchardale ") + ORCH_VERSION);
-  std::string size;
+  std::string size, frames, seed;
   cli.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
-  cli.add_option("--frames", o.frames, "Frames to run (1/60 s each), then exit")
-      ->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", o.seed, "Start second of the virtual clock (same seed, same boards)")
-      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", frames, "Frames to run (1/60 s each), then exit");
+  cli.add_option("--seed", seed, "Start second of the virtual clock (same seed, same boards)");
   cli.add_option("--size", size, "Screen size in pixels, WxH (default 480x800)");
   cli.add_option("--data-dir", o.dataDir, "Writable folder for settings and logs");
   cli.add_option("--script", o.script, "Input script: FRAME down|move|up X Y, FRAME key CODE");
@@ -41,6 +41,13 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
+  }
+  std::string error;
+  if ((!frames.empty() &&
+       !ox::readWholeNumber("--frames", frames, 0, ox::kMaxFrames, o.frames, error)) ||
+      (!seed.empty() && !ox::readWholeNumber("--seed", seed, 0, ox::kMaxSeed, o.seed, error))) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
   }
   if (!size.empty()) {
     if (!parsePair(size, 'x', o.width, o.height) || o.width < 16 || o.height < 16 ||

@@ -65,9 +65,9 @@ std::string dumpJson(const std::string& text) {
 int checkFiles(const std::vector<std::string>& paths, std::ostream& out) {
   int problems = 0;
   for (const std::string& path : paths) {
-    std::string text;
-    if (!ox::readWholeFile(path, text)) {
-      out << path << ":1: cannot read the file\n";
+    std::string text, error;
+    if (!ox::readWholeFile(path, text, &error, LevelChecker::kMaxFileBytes)) {
+      out << path << ":1: " << error << "\n";
       ++problems;
       continue;
     }

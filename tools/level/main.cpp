@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/base/FileUtils.h"
+#include "game/level/LevelChecker.h"
 #include "tools/level/LevelKit.h"
 
 int main(int argc, char** argv) {
@@ -28,9 +29,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (dump->parsed()) {
-    std::string text;
-    if (!ox::readWholeFile(dumpFile, text)) {
-      std::fprintf(stderr, "%s: cannot read the file\n", dumpFile.c_str());
+    std::string text, error;
+    if (!ox::readWholeFile(dumpFile, text, &error, LevelChecker::kMaxFileBytes)) {
+      std::fprintf(stderr, "%s: %s\n", dumpFile.c_str(), error.c_str());
       return 2;
     }
     std::cout << levelkit::dumpJson(text) << "\n";

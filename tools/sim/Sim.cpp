@@ -259,8 +259,8 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
   BoardLayout layout;
   if (!r.boardFile.empty()) {
     std::string text, error;
-    if (!ox::readWholeFile(r.boardFile, text)) {
-      err << r.boardFile << ": cannot read the board file\n";
+    if (!ox::readWholeFile(r.boardFile, text, &error, BoardSetup::kMaxFileBytes)) {
+      err << r.boardFile << ": " << error << "\n";
       return 2;
     }
     if (!BoardSetup::parse(text, r.boardFile, layout, error)) {

@@ -9,12 +9,13 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/base/Settings.h"
 #include "tools/sim/Sim.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Orchardale simulator: play swaps on a level headless, one JSON line per swap"};
-  std::string level, board;
+  std::string level, board, seed;
   std::vector<std::string> swaps;
   sim::Request r;
   const std::string installed = ox::installedDataDir("orchardale");
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   r.assetsDir = installed.empty() ? ORCH_ASSET_DIR : installed + "/assets";
   cli.add_option("--level", level, "Chapter and level, C-L")->required();
   cli.add_option("--levels", r.levelsDir, "Folder of the level files (dataC/dataL.txt)");
-  cli.add_option("--seed", r.seed, "Seed of the virtual clock and of the random draws");
+  cli.add_option("--seed", seed, "Seed of the virtual clock and of the random draws");
   cli.add_option("--board", r.boardFile, "First fill to play instead of the level's own");
   cli.add_option("--swap", swaps, "A-B: touch cell A and drag toward its neighbour B");
   std::string answer = "close", gift;
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
   std::string error;
+  if (!seed.empty() && !ox::readWholeNumber("--seed", seed, 0, ox::kMaxSeed, r.seed, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
   if (!sim::parseLevel(level, r.chapter, r.level, error)) {
     std::cerr << error << "\n";
     return 2;

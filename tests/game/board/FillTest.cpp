@@ -141,6 +141,7 @@ TEST_F(FillTest, LevelWithoutAnyMoveGoesBackToTheMenu) {
   EXPECT_FALSE(playing());
   EXPECT_EQ(game->getFillCount(), GameScene::kMaxRebuilds);
   EXPECT_NE(ox::logCapture().find("no fill offers a move; back to the menu"), std::string::npos);
+  EXPECT_EQ(GameScene::refusedWhy, "no fill offers a move");
   harness->step(5);  // the menu runs on
 }
 
@@ -148,8 +149,9 @@ TEST_F(FillTest, BrokenLevelFileGoesBackToTheMenu) {
   build(kFixtureChapter, 99);
   EXPECT_FALSE(playing());
   EXPECT_NE(ox::logCapture().find("data9/data99.txt"), std::string::npos);
-  EXPECT_NE(ox::logCapture().find("does not pass the checker; back to the menu"),
-            std::string::npos);
+  EXPECT_NE(GameScene::refusedWhy.find("data9/data99.txt:"), std::string::npos)
+      << GameScene::refusedWhy;
+  EXPECT_NE(ox::logCapture().find(GameScene::refusedWhy + "; back to the menu"), std::string::npos);
   build(kFixtureChapter, 98);  // no file at all
   EXPECT_FALSE(playing());
   harness->step(5);

@@ -13,10 +13,12 @@
 namespace {
 const std::string kFixtures = std::string(ORCH_FIXTURE_DIR) + "/levels/";
 
-int run(const std::string& args, std::string* out = nullptr) {
+// Runs the kit; its output (with its errors when `withErrors`) goes to `out`.
+int run(const std::string& args, std::string* out = nullptr, bool withErrors = false) {
   std::string file = std::string(ORCH_BINARY_DIR) + "/level-kit-test-" +
                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".out";
-  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-level " + args + " > " + file;
+  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-level " + args + " > " + file +
+                    (withErrors ? " 2>&1" : "");
   int rc = std::system(cmd.c_str());
   if (out) ox::readWholeFile(file, *out);
   std::remove(file.c_str());
@@ -69,7 +71,8 @@ TEST(LevelKit, CheckReportsFileAndLine) {
   EXPECT_NE(out.str().find(kFixtures + "broken/short.txt:3: line 3 (hidden cells) is missing"),
             std::string::npos)
       << out.str();
-  EXPECT_NE(out.str().find(kFixtures + "nope.txt:1: cannot read the file"), std::string::npos);
+  EXPECT_NE(out.str().find(kFixtures + "nope.txt:1: cannot be read (No such file or directory)"),
+            std::string::npos);
 }
 
 TEST(LevelKit, ProgramExitCodes) {
@@ -93,5 +96,10 @@ TEST(LevelKit, ProgramExitCodes) {
   EXPECT_EQ(run("dump " + kFixtures + "good/crlf.txt", &out), 0);
   EXPECT_EQ(nlohmann::json::parse(out)["num_usr_movetime"], 60);
   EXPECT_EQ(run("dump " + kFixtures + "missing.txt 2>/dev/null"), 2);
+  // Endless inputs stop at the size limit.
+  EXPECT_EQ(run("dump /dev/zero", &out, true), 2);
+  EXPECT_EQ(out, "/dev/zero: is larger than 1 MB, too big to be read\n");
+  EXPECT_EQ(run("check /dev/zero", &out), 1);
+  EXPECT_EQ(out, "/dev/zero:1: is larger than 1 MB, too big to be read\n");
   EXPECT_EQ(run("frobnicate 2>/dev/null"), 2);
 }
