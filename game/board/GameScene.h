@@ -307,8 +307,9 @@ class GameScene : public ox::Layer {
   void makeLevelTimer();
   void makeGoalDialog();
   void makeSwapController();
-  // Leaves a level that cannot be played for the menu; `why` goes to the log and to refusedWhy.
-  void backToMenu(const std::string& why);
+  // Leaves a level that cannot be played for the menu: the notice shows `why`; the log and
+  // refusedWhy get `detail` (the checker's line) or else `why`.
+  void backToMenu(const std::string& why, const std::string& detail = "");
 
   ox::Layer* layerBackground = nullptr;
   ox::Layer* layerCube = nullptr;

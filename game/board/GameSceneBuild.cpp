@@ -156,7 +156,7 @@ bool GameScene::buildLevel() {
   refusedWhy.clear();
   std::string problem;
   if (!LevelChecker::checkGameLevel(GAME_CHARPTER, level, &problem)) {
-    backToMenu(problem);
+    backToMenu("the level file does not pass the checker", problem);
     return false;
   }
   for (const char* sheet : kSheets) ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
@@ -463,10 +463,10 @@ void GameScene::makeDistop() {
 
 // --- leaving an unplayable level
 
-void GameScene::backToMenu(const std::string& why) {
-  refusedWhy = why;
+void GameScene::backToMenu(const std::string& why, const std::string& detail) {
+  refusedWhy = detail.empty() ? why : detail;
   ox::log("level %d-%d (data%d/data%d.txt): %s; back to the menu", GAME_CHARPTER, GAME_LEVEL,
-          GAME_CHARPTER, GAME_LEVEL, why.c_str());
+          GAME_CHARPTER, GAME_LEVEL, refusedWhy.c_str());
   ox::Director::getInstance()->replaceScene(
       LevelNotice::createScene(GAME_CHARPTER, GAME_LEVEL, why));
 }
