@@ -48,6 +48,11 @@ class PlayDriver {
   // Touches cell index a and drags half a cell and more toward b, then lifts the finger and runs
   // until the turn has settled. Cells that are not neighbours are not touched at all.
   Turn swap(int a, int b);
+  // Uses booster type 1-3 (hammer, bomb, same colour) at cell index `cell` the way a player does:
+  // taps its button, then the cell, and runs until the turn has settled. Not accepted (and
+  // cancelled again with a tap on the button) when the game refuses the cell; a booster with
+  // none left is not tapped at all, since its button would open the shop instead.
+  Turn useBooster(int type, int cell);
   // Runs frames until the turn has settled (or at most `limit`); the frames run.
   int runUntilSettled(int limit = kSettleLimit);
   // Swaps are allowed again and the board is at rest, or the level has ended.

@@ -65,6 +65,50 @@ bool parseSwap(const std::string& s, Swap& out, std::string& error) {
   return true;
 }
 
+bool parseUse(const std::string& s, Swap& out, std::string& error) {
+  static const char* const kKinds[3] = {"hammer", "bomb", "same"};
+  const size_t colon = s.find(':');
+  int cell = 0;
+  out.booster = 0;
+  if (colon != std::string::npos && readNumber(s.substr(colon + 1), cell) && cell <= 80)
+    for (int k = 0; k < 3; ++k)
+      if (s.compare(0, colon, kKinds[k]) == 0) out.booster = k + 1;
+  if (out.booster == 0) {
+    error = "--use: \"" + s +
+            "\" is not KIND:CELL with KIND hammer, bomb or same and a cell index 0-80 (for "
+            "example hammer:40)";
+    return false;
+  }
+  out.from = out.to = cell;
+  out.text = s;
+  return true;
+}
+
+bool parseBoosters(const std::string& s, int (&out)[3], std::string& error) {
+  size_t a = s.find(','), b = a == std::string::npos ? a : s.find(',', a + 1);
+  if (b == std::string::npos || !readNumber(s.substr(0, a), out[0]) ||
+      !readNumber(s.substr(a + 1, b - a - 1), out[1]) || !readNumber(s.substr(b + 1), out[2])) {
+    error = "--boosters: \"" + s + "\" is not H,B,S with three counts (for example 2,0,5)";
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> orderedSteps(int argc, const char* const* argv) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    for (const char* name : {"--swap", "--use"}) {
+      const std::string n = name;
+      if (a == n && i + 1 < argc)
+        out.emplace_back(n, argv[++i]);
+      else if (a.rfind(n + "=", 0) == 0)
+        out.emplace_back(n, a.substr(n.size() + 1));
+    }
+  }
+  return out;
+}
+
 bool parseAnswer(const std::string& s, Answer& out, std::string& error) {
   static const struct {
     const char* name;
@@ -166,7 +210,7 @@ std::string openDialog() {
 nlohmann::ordered_json turnLine(const PlayDriver& driver, const Swap& swap, bool accepted,
                                 int frames) {
   nlohmann::ordered_json j;
-  j["swap"] = swap.text;
+  j[swap.booster ? "use" : "swap"] = swap.text;
   j["accepted"] = accepted;
   j["frames"] = frames;
   j["num_usr_score"] = Flag::num_usr_score;
@@ -185,6 +229,10 @@ nlohmann::ordered_json turnLine(const PlayDriver& driver, const Swap& swap, bool
   j["STATE_OF_GAME"] = GameScene::STATE_OF_GAME;
   j["dialog"] = openDialog();
   // ===== end of goals and dialogs =====
+  // ===== Boosters: what the player owns after the turn =====
+  j["magic"] = {DataLevel::getMagicNum(0), DataLevel::getMagicNum(1), DataLevel::getMagicNum(2)};
+  j["coins"] = DataLevel::getUsrCoins();
+  // ===== end of boosters =====
   j["board"] = boardJson();
   return j;
 }
@@ -278,6 +326,8 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
   Flag::TIME_OF_FAIL = r.fails;
   installHost(r.video);
   if (r.coins >= 0) DataLevel::setUsrCoins(r.coins);
+  for (int k = 0; k < 3; ++k)
+    if (r.boosters[k] >= 0) DataLevel::setMagicNum(k, r.boosters[k]);
   if (r.gift.set) {
     DialogGift::type_gift = r.gift.kind;
     DialogGift::type_num = r.gift.num;
@@ -290,7 +340,8 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
     return 2;
   }
   for (const Swap& s : r.swaps) {
-    PlayDriver::Turn t = driver.swap(s.from, s.to);
+    PlayDriver::Turn t =
+        s.booster ? driver.useBooster(s.booster, s.from) : driver.swap(s.from, s.to);
     // ===== Goals and dialogs: a decided level shows its result dialog after its short wait =====
     if (driver.scene() && driver.scene()->pendingEnd != 0)
       driver.headless().stepUntil(

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,8 +13,11 @@ class PlayDriver;
 
 namespace sim {
 
+// One step of play: a swap of cells `from` and `to`, or with `booster` 1-3 (hammer, bomb, same
+// colour) that booster used at cell `from`.
 struct Swap {
   int from = 0, to = 0;
+  int booster = 0;
   std::string text;
 };
 
@@ -38,12 +42,20 @@ struct Request {
   Gift gift;
   int coins = -1;  // the coin balance before the level; -1 leaves the store's
   // ===== end of second chances and gifts =====
+  // Boosters owned (hammer, bomb, same colour) before the level starts; -1 keeps the store's.
+  int boosters[3] = {-1, -1, -1};
 };
 
 // "C-L" with a chapter and a level from 1; false with a message.
 bool parseLevel(const std::string& s, int& chapter, int& level, std::string& error);
 // "A-B" with two cell indices 0-80; false with a message.
 bool parseSwap(const std::string& s, Swap& out, std::string& error);
+// "KIND:CELL" with KIND hammer, bomb or same and a cell index 0-80; false with a message.
+bool parseUse(const std::string& s, Swap& out, std::string& error);
+// "H,B,S": three booster counts; false with a message.
+bool parseBoosters(const std::string& s, int (&out)[3], std::string& error);
+// The --swap and --use values of a command line, in the order given.
+std::vector<std::pair<std::string, std::string>> orderedSteps(int argc, const char* const* argv);
 // "close", "video", "coins" or "rate"; false with a message.
 bool parseAnswer(const std::string& s, Answer& out, std::string& error);
 // "KIND:NUM:COLOR" with a kind 0-3, a count 0-81 and a colour 0-4; false with a message.

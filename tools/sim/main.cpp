@@ -2,7 +2,7 @@
 // per swap.
 //   orchardale-sim --level C-L [--levels DIR] [--seed S] [--board FILE] [--fails N] [--video]
 //                  [--answer close|video|coins|rate] [--coins N] [--gift KIND:NUM:COLOR]
-//                  --swap A-B [--swap A-B ...]
+//                  [--boosters H,B,S] (--swap A-B | --use KIND:CELL)...
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -25,7 +25,15 @@ int main(int argc, char** argv) {
   cli.add_option("--levels", r.levelsDir, "Folder of the level files (dataC/dataL.txt)");
   cli.add_option("--seed", seed, "Seed of the virtual clock and of the random draws");
   cli.add_option("--board", r.boardFile, "First fill to play instead of the level's own");
-  cli.add_option("--swap", swaps, "A-B: touch cell A and drag toward its neighbour B");
+  cli.add_option("--swap", swaps, "A-B: touch cell A and drag toward its neighbour B")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::vector<std::string> uses;
+  std::string boosters;
+  cli.add_option("--use", uses, "KIND:CELL: tap booster KIND (hammer, bomb, same), then CELL")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  cli.add_option("--boosters", boosters, "H,B,S: boosters owned before the level starts");
   std::string answer = "close", gift;
   cli.add_option("--fails", r.fails, "Levels lost before this one since the program started")
       ->check(CLI::Range(0, 999999));
@@ -52,13 +60,23 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n";
     return 2;
   }
-  for (const std::string& s : swaps) {
+  // Swaps and boosters are played in the order given.
+  const auto steps = sim::orderedSteps(argc, argv);
+  if (steps.size() != swaps.size() + uses.size()) {
+    std::cerr << "--swap and --use take one value each (write --swap A-B --swap C-D)\n";
+    return 2;
+  }
+  for (const auto& [name, value] : steps) {
     sim::Swap sw;
-    if (!sim::parseSwap(s, sw, error)) {
+    if (!(name == "--use" ? sim::parseUse(value, sw, error) : sim::parseSwap(value, sw, error))) {
       std::cerr << error << "\n";
       return 2;
     }
     r.swaps.push_back(sw);
+  }
+  if (!boosters.empty() && !sim::parseBoosters(boosters, r.boosters, error)) {
+    std::cerr << error << "\n";
+    return 2;
   }
   ox::setLogToStderr(false);
   // A fresh store for every run: coins, boosters and the rating mark start as on a new install,

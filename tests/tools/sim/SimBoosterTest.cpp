@@ -1,0 +1,151 @@
+// orchardale-sim with boosters: each booster through its button and a tap, the refusals, the
+// store set from the command line, swaps and boosters in the order given, and the move bonus on
+// the line of a winning swap.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const std::string kFixtures = ORCH_FIXTURE_DIR;
+// Chapter 2: 1 blockers (a coil piece on 0) and no new pieces from the top row, 3 the same
+// without blockers; chapter 1 level 9: ten moves, the score goal of the first chapter's levels.
+const std::string kLevels = kFixtures + "/levels/boosters";
+const std::string kQuiet = kFixtures + "/sim/purple-three.txt";
+
+struct SimRun {
+  int status = -1;
+  std::string out;
+};
+
+SimRun sim(const std::string& args, bool withErrors = false) {
+  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim --levels " + kLevels + " " +
+                    args + (withErrors ? " 2>&1" : " 2>/dev/null");
+  SimRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::vector<nlohmann::json> lines(const std::string& out) {
+  std::vector<nlohmann::json> v;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) v.push_back(nlohmann::json::parse(l));
+  return v;
+}
+
+int pieces(const nlohmann::json& line) {
+  int n = 0;
+  for (const auto& c : line["board"]) n += !c["piece"].is_null();
+  return n;
+}
+
+}  // namespace
+
+TEST(SimBoosters, EachBoosterIsUsedOrRefusedAsInTheGame) {
+  struct Case {
+    const char* name;
+    const char* args;
+    bool accepted;
+    std::vector<int> magic;
+    int maxPieces;  // nothing spawns: what a booster takes off stays off
+  } cases[] = {
+      {"hammer", "--level 2-3 --use hammer:40", true, {1, 2, 2}, 80},
+      {"bomb: the row and the column", "--level 2-3 --use bomb:40", true, {2, 1, 2}, 81 - 17},
+      {"same colour: every red",
+       "--level 2-3 --boosters 0,0,1 --use same:40",
+       true,
+       {0, 0, 0},
+       81 - 21},
+      {"none left", "--level 2-3 --boosters 0,2,2 --use hammer:40", false, {0, 2, 2}, 81},
+      {"same colour on a coil piece", "--level 2-1 --use same:0", false, {2, 2, 2}, 81},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimRun r = sim(std::string(c.args) + " --board " + kQuiet);
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto v = lines(r.out);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_TRUE(v[0].contains("use"));
+    EXPECT_FALSE(v[0].contains("swap"));
+    EXPECT_EQ(v[0]["accepted"], c.accepted);
+    EXPECT_EQ(v[0]["magic"], c.magic);
+    EXPECT_EQ(v[0]["num_usr_movetime"], 20) << "a booster costs no move";
+    EXPECT_LE(pieces(v[0]), c.maxPieces);
+    EXPECT_EQ(v[0]["num_usr_score"].get<int>() > 0, c.accepted);
+  }
+}
+
+TEST(SimBoosters, SwapsAndBoostersPlayInTheOrderGivenWithTheStoreAskedFor) {
+  SimRun r = sim("--level 2-3 --board " + kQuiet +
+                 " --coins 750 --use hammer:40 --swap 65-74 --use=bomb:10 --swap=0-1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto v = lines(r.out);
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0]["use"], "hammer:40");
+  EXPECT_EQ(v[1]["swap"], "65-74");
+  EXPECT_EQ(v[2]["use"], "bomb:10");
+  EXPECT_EQ(v[3]["swap"], "0-1");
+  EXPECT_EQ(v[3]["magic"], (std::vector<int>{1, 1, 2}));
+  for (const auto& l : v) EXPECT_EQ(l["coins"], 750);
+  // The store is the run's own: a second run starts from a new player's boosters.
+  auto again = lines(sim("--level 2-3 --board " + kQuiet + " --swap 65-74").out);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0]["magic"], (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(again[0]["coins"], 0);
+}
+
+TEST(SimBoosters, AWinningSwapWithMovesLeftShowsTheScoreAfterTheMoveBonus) {
+  // A line of five purple meets the first chapter's score goal of 1000 with 9 moves left.
+  SimRun r = sim("--level 1-9 --board " + kFixtures + "/sim/purple-five.txt --swap 67-76");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto v = lines(r.out);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0]["accepted"], true);
+  EXPECT_EQ(v[0]["state"], 3);
+  EXPECT_EQ(v[0]["dialog"], "success");
+  EXPECT_EQ(v[0]["num_usr_movetime"], 0) << "every move left went into the bonus";
+  EXPECT_GT(v[0]["num_usr_score"].get<int>(), 5000) << "nine specials fired";
+  int specials = 0;
+  for (const auto& c : v[0]["board"])
+    if (!c["piece"].is_null()) {
+      const int k = c["piece"]["spType"];
+      specials += k >= 1 && k <= 4;
+    }
+  EXPECT_EQ(specials, 0) << "the bonus fires every special";
+}
+
+TEST(SimBoosters, BadBoosterArgumentsExitWithAMessage) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--level 2-3 --use hammer", "--use"},
+      {"--level 2-3 --use axe:40", "--use"},
+      {"--level 2-3 --use bomb:81", "--use"},
+      {"--level 2-3 --boosters 1,2", "--boosters"},
+      {"--level 2-3 --boosters 1,x,2", "--boosters"},
+      {"--level 2-3 --coins -5", "--coins"},
+      {"--level 2-3 --swap 40-41 50-51", "one value each"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    SimRun r = sim(c.args, true);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
