@@ -1,15 +1,19 @@
-// orchardale-level: the level kit. cells "LIST" | dump FILE | check FILE...
+// orchardale-level: the level kit. cells "LIST" | dump FILE | check FILE... |
+// render FILE [-o PNG] [--size WxH] [--seed S] | sheet DIR -o PNG
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "game/level/LevelChecker.h"
 #include "tools/level/LevelKit.h"
+#include "tools/level/Render.h"
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Orchardale level kit: parse cell lists, dump and check level files"};
+  CLI::App cli{"Orchardale level kit: parse cell lists, dump, check and draw level files"};
   cli.require_subcommand(1);
   std::string list, dumpFile;
   std::vector<std::string> files;
@@ -19,6 +23,18 @@ int main(int argc, char** argv) {
   dump->add_option("FILE", dumpFile, "Level file")->required();
   CLI::App* check = cli.add_subcommand("check", "Check level files: FILE:LINE: problem");
   check->add_option("FILE", files, "Level files")->required();
+  levelkit::RenderRequest render;
+  render.assetsDir = ORCH_ASSET_DIR;
+  std::string size = "480x800";
+  CLI::App* draw = cli.add_subcommand("render", "Draw a level's board as the game builds it");
+  draw->add_option("FILE", render.file, "Level file")->required();
+  draw->add_option("-o", render.out, "PNG to write (default: the file's name with .png)");
+  draw->add_option("--size", size, "Screen in pixels, WxH (default 480x800)");
+  draw->add_option("--seed", render.seed, "Seed of the first fill (default 0)");
+  std::string sheetDir, sheetOut;
+  CLI::App* sheet = cli.add_subcommand("sheet", "Contact sheet of a chapter's boards");
+  sheet->add_option("DIR", sheetDir, "Folder of the chapter's level files")->required();
+  sheet->add_option("-o", sheetOut, "PNG to write")->required();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -37,5 +53,27 @@ int main(int argc, char** argv) {
     std::cout << levelkit::dumpJson(text) << "\n";
     return 0;
   }
+  if (draw->parsed() || sheet->parsed()) {
+    ox::setLogToStderr(false);
+    ox::Settings::reopen(":memory:");  // drawing a level touches no player's progress
+  }
+  if (draw->parsed()) {
+    unsigned w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 160 ||
+        h < 240 || w > 4096 || h > 4096) {
+      std::fprintf(stderr, "--size: \"%s\" is not WxH between 160x240 and 4096x4096\n",
+                   size.c_str());
+      return 2;
+    }
+    render.width = int(w);
+    render.height = int(h);
+    if (render.out.empty()) {
+      std::string base = render.file.substr(render.file.find_last_of('/') + 1);
+      render.out = base.substr(0, base.rfind('.')) + ".png";
+    }
+    return levelkit::renderLevel(render, std::cerr);
+  }
+  if (sheet->parsed()) return levelkit::renderSheet(sheetDir, sheetOut, ORCH_ASSET_DIR, std::cerr);
   return levelkit::checkFiles(files, std::cout) == 0 ? 0 : 1;
 }

@@ -1,11 +1,16 @@
-// The level kit: cells and dump as JSON, check with its lines and exit codes.
+// The level kit: cells and dump as JSON, check with its lines and exit codes, and its pictures.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "engine/base/FileUtils.h"
 #include "tools/level/LevelKit.h"
@@ -102,4 +107,73 @@ TEST(LevelKit, ProgramExitCodes) {
   EXPECT_EQ(run("check /dev/zero", &out), 1);
   EXPECT_EQ(out, "/dev/zero:1: is larger than 1 MB, too big to be read\n");
   EXPECT_EQ(run("frobnicate 2>/dev/null"), 2);
+}
+
+namespace {
+// Runs the program with stdout and stderr together; the status.
+int runAll(const std::string& args, std::string& out) {
+  std::string file =
+      std::string(ORCH_BINARY_DIR) + "/level-kit-test-" + std::to_string(getpid()) + ".all";
+  std::string cmd =
+      std::string(ORCH_BINARY_DIR) + "/orchardale-level " + args + " > " + file + " 2>&1";
+  int rc = std::system(cmd.c_str());
+  ox::readWholeFile(file, out);
+  std::remove(file.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// Width and height from a PNG file's header, and the file's size; zeros when it is no PNG.
+struct PngInfo {
+  unsigned width = 0, height = 0;
+  size_t bytes = 0;
+};
+PngInfo pngInfo(const std::string& path) {
+  std::string data;
+  PngInfo info;
+  if (!ox::readWholeFile(path, data) || data.size() < 24 || data.compare(1, 3, "PNG") != 0)
+    return info;
+  auto be32 = [&](size_t at) {
+    return unsigned(uint8_t(data[at])) << 24 | unsigned(uint8_t(data[at + 1])) << 16 |
+           unsigned(uint8_t(data[at + 2])) << 8 | unsigned(uint8_t(data[at + 3]));
+  };
+  info.width = be32(16);
+  info.height = be32(20);
+  info.bytes = data.size();
+  return info;
+}
+}  // namespace
+
+// The level drawn at the size asked, a contact sheet of a folder, and the answers to a level that
+// is not valid and to a bad size. A drawn screen is a picture, not a blank page: its PNG is far
+// larger than one of a single colour would be.
+TEST(LevelKit, RenderAndSheetDrawTheBoards) {
+  const std::string png =
+      std::string(ORCH_BINARY_DIR) + "/level-kit-render-" + std::to_string(getpid()) + ".png";
+  std::string out;
+  ASSERT_EQ(
+      runAll("render " + kFixtures + "good/data2/data5.txt -o " + png + " --size 300x500", out), 0)
+      << out;
+  PngInfo info = pngInfo(png);
+  EXPECT_EQ(info.width, 300u);
+  EXPECT_EQ(info.height, 500u);
+  EXPECT_GT(info.bytes, 20000u);
+  std::remove(png.c_str());
+
+  EXPECT_EQ(runAll("render " + kFixtures + "broken/data1/data9.txt -o " + png, out), 1);
+  EXPECT_NE(out.find(kFixtures + "broken/data1/data9.txt:3:"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(png));
+  EXPECT_EQ(runAll("render " + kFixtures + "good/data2/data5.txt -o " + png + " --size 30x5", out),
+            2);
+  EXPECT_NE(out.find("--size"), std::string::npos) << out;
+
+  ASSERT_EQ(runAll("sheet " + kFixtures + "good/data2 -o " + png, out), 0) << out;
+  info = pngInfo(png);
+  EXPECT_GT(info.width, 0u);
+  EXPECT_GT(info.bytes, 5000u);
+  std::remove(png.c_str());
+  // A folder with a broken level: its place is marked, the sheet is still written, status 1.
+  EXPECT_EQ(runAll("sheet " + kFixtures + "broken/data1 -o " + png, out), 1);
+  EXPECT_NE(out.find("data9.txt:3:"), std::string::npos) << out;
+  EXPECT_GT(pngInfo(png).width, 0u);
+  std::remove(png.c_str());
 }
