@@ -194,7 +194,7 @@ inline __m128i mixv(const Taps& p, const Taps& q) {
 // Smoothed rows with a flat colour, two pixels per step. A sample of alpha 0 leaves its pixel as
 // it was, as in the scalar loop, so no pixel needs a branch of its own.
 template <bool Tint, bool Additive>
-void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
+void linearSpanAny(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i tint = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
@@ -221,6 +221,82 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
     }
     dw = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(out, out)));
     std::memcpy(dst, &dw, 8);
+  }
+  if (x == x1) scalarSpan<Sample::Linear, Tint, Additive, false>(s, dst, x, x, cy, u, v);
+}
+
+// Smoothed rows along one texel row (no step in v): the row's two texel rows and their weight are
+// found once, and only u moves. Samples that land on texel centres at a scale of one (a sprite
+// drawn unscaled) are the texels themselves, so that part of the row takes the nearest loop.
+template <bool Tint, bool Additive>
+void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
+  if (s.dv != 0) return linearSpanAny<Tint, Additive>(s, dst, x0, x1, cy, u, v);
+  constexpr int64_t one = int64_t(1) << 32;
+  const int64_t fv = std::clamp(v - kFixedHalf, s.vLo, s.vHi);
+  if (s.du == one && ((u - kFixedHalf) & (one - 1)) == 0 && (fv & (one - 1)) == 0 &&
+      fv == v - kFixedHalf) {
+    // Pixels whose sample needs no clamping sit exactly on texels: [first, last] of the row.
+    const int64_t lo = std::max<int64_t>(0, (s.uLo - (u - kFixedHalf) + one - 1) >> 32);
+    const int64_t hi = std::min<int64_t>(x1 - x0, (s.uHi - (u - kFixedHalf)) >> 32);
+    if (lo <= hi) {
+      const int first = x0 + int(lo), last = x0 + int(hi);
+      if (first > x0) linearSpanAny<Tint, Additive>(s, dst, x0, first - 1, cy, u, v);
+      scalarSpan<Sample::Nearest, Tint, Additive, false>(s, dst + size_t(lo) * 4, first, last, cy,
+                                                         u + lo * one, v);
+      if (last < x1)
+        linearSpanAny<Tint, Additive>(s, dst + size_t(hi + 1) * 4, last + 1, x1, cy,
+                                      u + (hi + 1) * one, v);
+      return;
+    }
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i tint = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
+                                     short(s.b), short(s.g), short(s.r));
+  const uint32_t wy = uint32_t(fv >> 24) & 255u;
+  const int iy = std::min(int(fv >> 32), s.th - 1), by = std::min(int(fv >> 32) + 1, s.th - 1);
+  const size_t stride = size_t(s.tw) * 4;
+  const uint8_t* row0 = s.texels + size_t(iy) * stride;
+  const uint8_t* row1 = s.texels + size_t(by) * stride;
+  const bool opaqueCopy = s.opaque && !Tint && !Additive;
+  auto tap = [&](int64_t uu) {
+    const int64_t fu = std::clamp(uu - kFixedHalf, s.uLo, s.uHi);
+    const int ix = std::min(int(fu >> 32), s.tw - 1), bx = std::min(int(fu >> 32) + 1, s.tw - 1);
+    Taps t;
+    t.wx = uint32_t(fu >> 24) & 255u;
+    t.wy = wy;
+    t.t00 = load32(row0 + size_t(ix) * 4);
+    t.t01 = load32(row0 + size_t(bx) * 4);
+    t.t10 = load32(row1 + size_t(ix) * 4);
+    t.t11 = load32(row1 + size_t(bx) * 4);
+    return t;
+  };
+  int x = x0;
+  for (; x < x1; x += 2, dst += 8) {
+    Taps p = tap(u);
+    Taps q = tap(u + s.du);
+    u += 2 * s.du;
+    if (clear(p) && clear(q)) continue;
+    __m128i t = mixv(p, q);
+    __m128i out;
+    if (opaqueCopy) {
+      out = t;  // alpha 255 everywhere: the sample covers the pixel
+    } else {
+      if constexpr (Tint) t = mul255v(t, tint);
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+      uint64_t dw;
+      std::memcpy(&dw, dst, 8);
+      __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(dw)), zero);
+      if constexpr (Additive) {
+        out = _mm_add_epi16(d, _mm_andnot_si128(alpha, mul255v(t, a)));
+      } else {
+        __m128i src =
+            _mm_or_si128(_mm_andnot_si128(alpha, mul255v(t, a)), _mm_and_si128(alpha, t));
+        out = _mm_add_epi16(src, mul255v(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+      }
+    }
+    uint64_t ow = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(out, out)));
+    std::memcpy(dst, &ow, 8);
   }
   if (x == x1) scalarSpan<Sample::Linear, Tint, Additive, false>(s, dst, x, x, cy, u, v);
 }

@@ -251,11 +251,16 @@ TEST_F(SoftwareRendererTest, SharedEdgesBlendOnceAndTheFrameEdgeCuts) {
 TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
   std::mt19937 rng(7);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 1200; ++round) {
     int tw = pick(1, 9), th = pick(1, 9);
     std::vector<uint8_t> tex(size_t(tw) * size_t(th) * 4);
     for (uint8_t& b : tex) b = uint8_t(pick(0, 3) == 0 ? 0 : pick(0, 3) == 0 ? 255 : pick(0, 255));
     ox::SpanSetup s;
+    // Some textures let no light through: rows may then skip blending.
+    if (pick(0, 2) == 0) {
+      for (size_t i = 3; i < tex.size(); i += 4) tex[i] = 255;
+      s.opaque = true;
+    }
     s.texels = tex.data();
     s.tw = tw;
     s.th = th;
@@ -276,7 +281,11 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
     int64_t u = int64_t(pick(-2 * 65536, (tw + 2) * 65536)) << 16;
     int64_t v = int64_t(pick(-2 * 65536, (th + 2) * 65536)) << 16;
     if (pick(0, 3) == 0) u = (u & ~(one - 1)) + one / 2, s.du = s.du & ~(one - 1);  // centres
-    int n = pick(1, 13);
+    if (pick(0, 3) == 0) {  // unscaled along a texel row, centres on texels or not
+      s.du = one, s.dv = 0;
+      if (pick(0, 1)) u = (u & ~(one - 1)) + one / 2, v = (v & ~(one - 1)) + one / 2;
+    }
+    int n = pick(1, 20);
     std::vector<uint8_t> row(size_t(n) * 4 + 8);
     for (uint8_t& b : row) b = uint8_t(pick(0, 255));
     std::vector<uint8_t> vec = row, scalar = row;
