@@ -1,0 +1,176 @@
+// The heaviest moments of real play, drawn by the CPU rasterizer with the real assets: two colour
+// clearers swapped on a board of line clearers and bombs, a colour clearer with a bomb, two bombs,
+// and an ordinary board with nothing firing. Every frame from the touch until the turn settles
+// (at most kMaxFrames) is timed, update and draw apart; the counters are the worst frame and the
+// 99th percentile in milliseconds, and the most draw calls of a frame.
+//
+// ORCH_HEAVY_SHOTS=DIR also writes the frame that took longest to draw of each moment as
+// DIR/heavy-<moment>-<width>x<height>.png.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/Headless.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/sdl/SdlImage.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "game/board/Cube.h"
+#include "game/board/GameScene.h"
+#include "game/shell/Flag.h"
+#include "game/turn/BoardSetup.h"
+#include "game/turn/PlayDriver.h"
+
+namespace {
+
+constexpr int kMaxFrames = 180;
+constexpr int kRestFrames = 60;  // one second of a board at rest
+using Clock = std::chrono::steady_clock;
+
+// The software renderer, timing each frame's drawing: from the clear to the end of the frame,
+// which takes in the walk of the scene and every triangle.
+class TimedRenderer : public ox::SoftwareRenderer {
+ public:
+  using SoftwareRenderer::SoftwareRenderer;
+  void beginFrame(ox::Color4B clear) override {
+    start_ = Clock::now();
+    SoftwareRenderer::beginFrame(clear);
+  }
+  void endFrame() override {
+    SoftwareRenderer::endFrame();
+    lastDraw_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+  }
+  double lastDraw() const { return lastDraw_; }
+
+ private:
+  Clock::time_point start_;
+  double lastDraw_ = 0;
+};
+
+TimedRenderer* g_renderer = nullptr;
+
+struct Moment {
+  const char* name;
+  const char* board;  // in tests/fixtures/sim/heavy; null: the level's own fill
+  int chapter, level;
+  int from, to;  // the swap; -1: none, only frames of the board at rest
+};
+
+const Moment kMoments[] = {
+    {"two-colour-clearers", "colour-clearers-on-specials.txt", 2, 1, 40, 41},
+    {"colour-clearer-bomb", "colour-clearer-bomb-on-specials.txt", 2, 1, 40, 41},
+    {"two-bombs", "bombs-on-specials.txt", 2, 1, 40, 41},
+    {"ordinary-board", nullptr, 1, 1, -1, -1},
+};
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t k = size_t(std::ceil(p * double(v.size()))) - 1;
+  return v[std::min(k, v.size() - 1)];
+}
+
+void BM_HeavyMoment(benchmark::State& state) {
+  const Moment& m = kMoments[state.range(0)];
+  const int width = int(state.range(1)), height = int(state.range(2));
+  ox::setLogToStderr(false);
+  ox::installSdlImageDecoder();
+  ox::HeadlessView::setRendererFactory([](ox::Size frame) -> std::unique_ptr<ox::Renderer> {
+    auto r = std::make_unique<TimedRenderer>(int(frame.width), int(frame.height));
+    g_renderer = r.get();
+    return r;
+  });
+  BoardLayout layout;
+  if (m.board) {
+    const std::string path = std::string(ORCH_FIXTURE_DIR) + "/sim/heavy/" + m.board;
+    std::string text, error;
+    if (!ox::readWholeFile(path, text) || !BoardSetup::parse(text, path, layout, error)) {
+      state.SkipWithError(("cannot read " + path).c_str());
+      return;
+    }
+  }
+  const char* shots = std::getenv("ORCH_HEAVY_SHOTS");
+  std::vector<double> draw, update;
+  std::vector<uint8_t> worstPicture;
+  double worstDraw = -1;
+  int maxCalls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PlayDriver::Options o;
+    o.chapter = m.chapter;
+    o.level = m.level;
+    o.levelsDir = m.board ? std::string(ORCH_FIXTURE_DIR) + "/levels/turn" : ORCH_LEVEL_DIR;
+    o.assetsDir = ORCH_ASSET_DIR;
+    o.seed = 1;
+    o.board = m.board ? &layout : nullptr;
+    o.draw = true;
+    o.width = width;
+    o.height = height;
+    auto game = std::make_unique<PlayDriver>(o);
+    if (!game->started()) {
+      state.SkipWithError(game->error().c_str());
+      break;
+    }
+    game->runUntilSettled();
+    if (m.from >= 0) {
+      // The finger goes down on one cell and drags half a cell and more toward the other.
+      Cube* a = GameScene::getCube(m.from);
+      Cube* b = GameScene::getCube(m.to);
+      const ox::Vec2 p = a->getPosition();
+      const ox::Vec2 q = p + (b->getPosition() - p) * 0.6f;
+      game->headless().touchDown(p);
+      game->headless().touchMove(q);
+      game->headless().touchUp(q);
+    }
+    state.ResumeTiming();
+    for (int f = 0; f < kMaxFrames; ++f) {
+      const auto t0 = Clock::now();
+      game->headless().step(1);
+      const double total = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      draw.push_back(g_renderer->lastDraw());
+      update.push_back(total - g_renderer->lastDraw());
+      maxCalls = std::max(maxCalls, g_renderer->drawCalls());
+      if (shots && g_renderer->lastDraw() > worstDraw) {
+        worstDraw = g_renderer->lastDraw();
+        worstPicture = g_renderer->pixels();
+      }
+      if (m.from >= 0 && f > 3 && game->settled()) break;
+      if (m.from < 0 && f + 1 >= kRestFrames) break;
+    }
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+  ox::HeadlessView::setRendererFactory(nullptr);
+  g_renderer = nullptr;
+  if (shots && !worstPicture.empty()) {
+    std::string error;
+    const std::string path = std::string(shots) + "/heavy-" + m.name + "-" + std::to_string(width) +
+                             "x" + std::to_string(height) + ".png";
+    if (!ox::writePng(path, worstPicture, width, height, error)) state.SkipWithError(error.c_str());
+  }
+  if (draw.empty()) return;
+  state.SetLabel(std::string(m.name) + " " + std::to_string(width) + "x" + std::to_string(height));
+  state.counters["draw_worst_ms"] = *std::max_element(draw.begin(), draw.end());
+  state.counters["draw_p99_ms"] = percentile(draw, 0.99);
+  state.counters["update_worst_ms"] = *std::max_element(update.begin(), update.end());
+  state.counters["update_p99_ms"] = percentile(update, 0.99);
+  state.counters["draw_calls_max"] = maxCalls;
+  state.counters["frames"] = double(draw.size()) / double(state.iterations());
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  for (int m = 0; m < int(std::size(kMoments)); ++m) {
+    b->Args({m, 480, 800});
+    b->Args({m, 1080, 1920});
+  }
+}
+BENCHMARK(BM_HeavyMoment)->Apply(sizes)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
