@@ -76,7 +76,15 @@ void SdlRenderer::beginFrame(Color4B clear) {
   pending_.clear();
   pendingTex_ = nullptr;
   clipper_.clear();
+  clear_ = clear;
+  frameVertices_.clear();
+  frameBatches_.clear();
+  if (!skipUnchanged_) clearTarget();
+}
+
+void SdlRenderer::clearTarget() {
   if (!sdl_) return;
+  const Color4B clear = clear_;
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -139,17 +147,58 @@ SDL_Texture* SdlRenderer::sdlTexture(Texture* t) {
 void SdlRenderer::flush() {
   if (pending_.empty()) return;
   ++batches_;
-  if (sdl_) {
-    SDL_BlendMode mode =
-        pendingBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_Texture* tex = pendingTex_ ? sdlTexture(pendingTex_) : nullptr;
-    if (tex)
-      SDL_SetTextureBlendMode(tex, mode);
-    else
-      SDL_SetRenderDrawBlendMode(sdl_, mode);
-    SDL_RenderGeometry(sdl_, tex, pending_.data(), int(pending_.size()), nullptr, 0);
+  if (skipUnchanged_) {
+    frameBatches_.push_back({pendingTex_, pendingBlend_, frameVertices_.size(), pending_.size()});
+    frameVertices_.insert(frameVertices_.end(), pending_.begin(), pending_.end());
+  } else {
+    submit(pendingTex_, pendingBlend_, pending_.data(), pending_.size());
   }
   pending_.clear();
+}
+
+void SdlRenderer::submit(Texture* texture, BlendMode blend, const SDL_Vertex* v, size_t count) {
+  if (!sdl_) return;
+  SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  SDL_Texture* tex = texture ? sdlTexture(texture) : nullptr;
+  if (tex)
+    SDL_SetTextureBlendMode(tex, mode);
+  else
+    SDL_SetRenderDrawBlendMode(sdl_, mode);
+  SDL_RenderGeometry(sdl_, tex, v, int(count), nullptr, 0);
+}
+
+// Everything a frame puts on the target: the picture's place, the clear colour, each batch's
+// texture (by serial and sampling) and blending, and every vertex.
+uint64_t SdlRenderer::frameHash() const {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+  };
+  mix(uint64_t(uint32_t(outX_)) | uint64_t(uint32_t(outY_)) << 32);
+  mix(uint64_t(uint32_t(outW_)) | uint64_t(uint32_t(outH_)) << 32);
+  mix(uint64_t(clear_.r) | uint64_t(clear_.g) << 8 | uint64_t(clear_.b) << 16 |
+      uint64_t(clear_.a) << 24);
+  for (const Batch& b : frameBatches_) {
+    mix(b.texture ? b.texture->serial() : 0);
+    mix(uint64_t(b.blend) | uint64_t(b.texture && b.texture->isSmooth()) << 8 |
+        uint64_t(b.count) << 16);
+  }
+  static_assert(sizeof(SDL_Vertex) % 4 == 0, "vertices hash as words");
+  const auto* bytes = reinterpret_cast<const uint8_t*>(frameVertices_.data());
+  const size_t n = frameVertices_.size() * sizeof(SDL_Vertex);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes + i, 8);
+    mix(w);
+  }
+  for (; i < n; i += 4) {
+    uint32_t w;
+    std::memcpy(&w, bytes + i, 4);
+    mix(w);
+  }
+  return h;
 }
 
 void SdlRenderer::pushClip(const std::vector<std::vector<Vec2>>& polygons) {
@@ -165,6 +214,24 @@ void SdlRenderer::endFrame() {
   flush();
   calls_ = batches_;
   triangles_ = currentTriangles_;
+  if (skipUnchanged_) {
+    const uint64_t h = frameHash();
+    drawn_ = invalid_ || h != lastHash_;
+    lastHash_ = h;
+    invalid_ = false;
+    if (!drawn_) {
+      // The window still shows this picture; its textures stay in use.
+      for (const Batch& b : frameBatches_)
+        if (b.texture)
+          if (auto it = textures_.find(b.texture->serial()); it != textures_.end())
+            it->second.lastFrame = frame_;
+      if (frame_ % 60 == 0) evictUnused();
+      return;
+    }
+    clearTarget();
+    for (const Batch& b : frameBatches_)
+      submit(b.texture, b.blend, frameVertices_.data() + b.first, b.count);
+  }
   if (!sdl_) return;
   SDL_RenderFlush(sdl_);
   if (keepFrame_ && !surface_) {

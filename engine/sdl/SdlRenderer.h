@@ -43,6 +43,14 @@ class SdlRenderer : public Renderer {
   int drawCalls() const override { return calls_; }
   size_t triangles() const { return triangles_; }
 
+  // A window's renderer: a frame whose every triangle, texture and colour is the same as the last
+  // drawn one is not drawn again, and the window keeps showing it (see lastFrameDrawn).
+  void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+  // The next frame is drawn whatever it holds (the window was uncovered or resized).
+  void invalidate() { invalid_ = true; }
+  // The last frame was drawn and must be presented; false when it was skipped as unchanged.
+  bool lastFrameDrawn() const { return drawn_; }
+
   // Reads the picture back at every end of frame (a window's screenshot must be taken before
   // the picture is shown). Off-screen targets can always be read.
   void setKeepLastFrame(bool on) { keepFrame_ = on; }
@@ -55,6 +63,9 @@ class SdlRenderer : public Renderer {
  private:
   SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
   void flush();
+  void clearTarget();
+  void submit(Texture* texture, BlendMode blend, const SDL_Vertex* vertices, size_t count);
+  uint64_t frameHash() const;
   SDL_Texture* sdlTexture(Texture* t);
   void evictUnused();
 
@@ -79,6 +90,22 @@ class SdlRenderer : public Renderer {
 
   int batches_ = 0, calls_ = 0;
   size_t currentTriangles_ = 0, triangles_ = 0;
+
+  // With skipUnchanged_, a frame's batches wait until its end, when it is known whether it differs
+  // from the last one drawn.
+  struct Batch {
+    Texture* texture;
+    BlendMode blend;
+    size_t first, count;
+  };
+  bool skipUnchanged_ = false;
+  bool invalid_ = true;
+  bool drawn_ = true;
+  Color4B clear_{0, 0, 0, 255};
+  std::vector<SDL_Vertex> frameVertices_;
+  std::vector<Batch> frameBatches_;
+  uint64_t lastHash_ = 0;
+
   bool keepFrame_ = false;
   std::vector<uint8_t> kept_;
   int keptW_ = 0, keptH_ = 0;

@@ -59,10 +59,13 @@ class SdlWindowView : public View {
       log("window: cannot open: %s", SDL_GetError());
       return;
     }
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // Presenting waits for the display's refresh where the renderer offers it.
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (sdl_) {
       auto r = std::make_unique<SdlRenderer>(sdl_);
+      r->setSkipUnchangedFrames(true);  // a still screen costs no drawing
       drawing_ = r.get();
       setRenderer(std::move(r));
     } else {
@@ -93,7 +96,7 @@ class SdlWindowView : public View {
   }
 
   void present() override {
-    if (sdl_) SDL_RenderPresent(sdl_);
+    if (sdl_ && (!drawing_ || drawing_->lastFrameDrawn())) SDL_RenderPresent(sdl_);
   }
 
   void keepLastFrame() {
@@ -175,6 +178,10 @@ class SdlWindowView : public View {
           if (e.key.keysym.sym != SDLK_F11) d->keyReleased(mapKey(e.key.keysym.sym));
           break;
         case SDL_WINDOWEVENT:
+          if (drawing_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED))
+            drawing_->invalidate();  // what the window shows may be gone
           if (!app) break;
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

@@ -333,6 +333,43 @@ TEST_P(DrawTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
   }
 }
 
+// A window's renderer draws a frame only when something in it differs from the last one drawn,
+// and keeps the picture it showed; an uncovered window is drawn again.
+TEST_P(DrawTest, AnUnchangedFrameIsNotDrawnAgain) {
+  if (!sdlR) GTEST_SKIP() << "only the window's renderer skips frames";
+  sdlR->setSkipUnchangedFrames(true);
+  ox::Sprite* s = addWhite({30, 30}, 10, kWhite, ox::BlendMode::Normal);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  } steps[] = {
+      {"first frame", [] {}, true},
+      {"nothing changed", [] {}, false},
+      {"moved",
+       [s] {
+         s->setPosition({60, 60});
+       },
+       true},
+      {"still", [] {}, false},
+      {"tinted",
+       [s] {
+         s->setColor({0, 255, 0});
+       },
+       true},
+      {"uncovered", [this] { sdlR->invalidate(); }, true},
+      {"still again", [] {}, false},
+  };
+  for (const Step& st : steps) {
+    st.change();
+    render();
+    EXPECT_EQ(sdlR->lastFrameDrawn(), st.drawn) << st.what;
+    EXPECT_EQ(r->drawCalls(), 1) << st.what;  // counted whether drawn or not
+  }
+  expectColor(at(60, 60), kGreen, "the last picture stays");
+  expectColor(at(30, 30), kBlack, "and only it");
+}
+
 TEST_P(DrawTest, ScreenshotIsAPngOfTheFrame) {
   add("blue.png", {50, 50})->setScale(4);
   render();
