@@ -5,6 +5,9 @@
 #include "engine/app/Application.h"
 #include "engine/base/Types.h"
 
+#include <string>
+#include <vector>
+
 namespace ox {
 class Scene;
 }
@@ -26,6 +29,9 @@ class AppDelegate : public ox::Application {
   // at launch. Every program calls it once before it launches; a test that changes a hook puts
   // back what it found.
   static void useGameScenes();
+  // The files the preload scene loads (sprite sheets with their page images, sound effects) that
+  // no search path holds: a missing or partial assets folder. Empty when all are there.
+  static std::vector<std::string> missingAssets();
   // A level to open at launch instead of the first scene (the desktop program's --level C-L);
   // 0 for none. A level file that does not pass the checker is logged, its first problem kept in
   // GameScene::refusedWhy, and the first scene runs.

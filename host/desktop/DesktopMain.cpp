@@ -13,13 +13,15 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
+#include "game/board/GameScene.h"
 #include "game/shell/AppDelegate.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/Options.h"
 
 namespace {
 
-void setUpFiles(const DesktopOptions& o) {
+// Search paths, data folder, log and host; returns the assets folder.
+std::string setUpFiles(const DesktopOptions& o) {
   auto& fu = ox::FileUtils::instance();
   // An installed game reads <prefix>/share/orchardale; one in its build tree reads the build's.
   const std::string installed = ox::installedDataDir("orchardale");
@@ -41,6 +43,26 @@ void setUpFiles(const DesktopOptions& o) {
     AppDelegate::launchChapter = chapter;
     AppDelegate::launchLevel = level;
   }
+  return assets;
+}
+
+// False after a message when the assets folder lacks files the game starts with.
+bool assetsComplete(const std::string& assets) {
+  std::vector<std::string> missing = AppDelegate::missingAssets();
+  if (missing.empty()) return true;
+  std::fprintf(stderr,
+               "orchardale: the assets folder %s lacks %zu of the files the game starts with "
+               "(first %s); generate them with tools/assetgen or give --assets DIR\n",
+               assets.c_str(), missing.size(), missing[0].c_str());
+  return false;
+}
+
+// A level asked for with --level that the game refused: the reason, and true.
+bool launchLevelRefused(const DesktopOptions& o) {
+  if (o.level.empty() || GameScene::refusedWhy.empty()) return false;
+  std::fprintf(stderr, "orchardale: level %s is not played: %s\n", o.level.c_str(),
+               GameScene::refusedWhy.c_str());
+  return true;
 }
 
 int runHeadless(const DesktopOptions& o) {
@@ -62,11 +84,13 @@ int runHeadless(const DesktopOptions& o) {
   ho.frameSize = {float(o.width), float(o.height)};
   ox::installSdlHeadlessDrawing();  // off-screen software drawing: screenshots need no display
   ox::Headless h(app, ho);
-  if (!h.launched()) return 1;
+  if (!h.launched() || launchLevelRefused(o)) return 1;
   size_t next = 0;
   for (long f = 1; f <= o.frames; ++f) {
     while (next < events.size() && events[next].frame <= f) h.view()->queue(events[next++].event);
     h.step(1);
+    // The level's board is built on the first frame.
+    if (f == 1 && launchLevelRefused(o)) return 1;
     if (ox::Director::getInstance()->isEnded()) break;
   }
   if (!o.screenshot.empty() && !h.view()->saveScreenshot(o.screenshot)) {
@@ -99,7 +123,8 @@ int runDesktop(int argc, char** argv) {
   DesktopOptions o;
   int rc = parseDesktopOptions(argc, argv, o);
   if (rc >= 0) return rc;
-  setUpFiles(o);
+  const std::string assets = setUpFiles(o);
   AppDelegate::useGameScenes();
+  if (!assetsComplete(assets)) return 1;
   return o.headless ? runHeadless(o) : runWindow(o);
 }

@@ -275,6 +275,12 @@ std::vector<BuiltCase> builtCases() {
        {}},  // a format
       {"game/dialogs/DialogSuccess.cpp", R"(makeStars("win_star_off", "win_star_on")", Want::Frame,
        stars()},
+      {"game/scenes/GameScenes.cpp",
+       R"(sheet.substr(0, sheet.rfind('.')) + ".png")",
+       Want::File,
+       {"Orchardale-tilex-elements.png", "Orchardale-tilex-border.png",
+        "Orchardale-tilex-barrier.png", "csb_effect1/effect.png", "Orchardale-tilex-chp.png",
+        "Orchardale-tilex-gamescene.png"}},
   };
 }
 

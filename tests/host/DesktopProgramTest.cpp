@@ -1,0 +1,76 @@
+// The orchardale program headless: bad options, inputs and levels end with a message and a
+// non-zero status; a run that does its job ends with 0.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;  // stdout and stderr
+};
+
+// Runs the program with a data folder of its own.
+ProgramRun orchardale(const std::string& args) {
+  static const std::string data =
+      (fs::temp_directory_path() / ("orch-program-" + std::to_string(getpid()))).string();
+  std::string cmd =
+      std::string(ORCH_BINARY_DIR) + "/orchardale --data-dir " + data + " " + args + " 2>&1";
+  ProgramRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+const std::string kLevels = std::string(ORCH_FIXTURE_DIR) + "/levels";
+
+}  // namespace
+
+TEST(DesktopProgram, HeadlessRunsThatCannotDoTheirJobSayWhyAndFail) {
+  const fs::path empty = fs::temp_directory_path() / ("orch-no-assets-" + std::to_string(getpid()));
+  fs::create_directories(empty);
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--headless --frames 5", 0, ""},
+      {"--headless --frames abc", 2,
+       "--frames: expected a whole number from 0 to 5184000, got 'abc'"},
+      {"--headless --frames 2147483648", 2, "--frames: expected a whole number from 0 to 5184000"},
+      {"--headless --frames 5 --seed -1", 2,
+       "--seed: expected a whole number from 0 to 2147483647"},
+      {"--headless --frames 5 --seed 99999999999", 2, "--seed: expected a whole number"},
+      {"--headless --frames 5 --script /dev/zero", 2, "/dev/zero: is larger than 16 MB"},
+      {"--headless --frames 5 --script " + kLevels, 2, kLevels + ": is a folder, not a file"},
+      {"--headless --frames 5 --script /nonexistent/script.txt", 2, "cannot be read"},
+      {"--headless --frames 5 --levels " + kLevels + "/board --level 9-98", 1,
+       "level 9-98 is not played: data9/data98.txt:1: the level file is missing"},
+      {"--headless --frames 5 --levels " + kLevels + "/broken --level 1-9", 1,
+       "level 1-9 is not played: " + kLevels + "/broken/data1/data9.txt:"},
+      {"--headless --frames 5 --levels " + kLevels + "/board --level 9-4", 1,
+       "level 9-4 is not played: no fill offers a move"},
+      {"--headless --frames 5 --assets " + empty.string(), 1,
+       "the assets folder " + empty.string() + " lacks 23 of the files the game starts with"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ProgramRun r = orchardale(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  fs::remove_all(empty);
+}
