@@ -30,7 +30,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name[0] == '/') return fs::is_regular_file(name, ec) ? name : std::string();
   for (const auto& dir : searchPaths_) {
     fs::path p = fs::path(dir) / name;
-    if (fs::is_regular_file(p, ec)) return p.string();
+    // Absolute, so that a file named beside it (a sheet's page image) is found from there too,
+    // whatever folder the program runs in.
+    if (fs::is_regular_file(p, ec)) return fs::absolute(p, ec).lexically_normal().string();
   }
   return {};
 }

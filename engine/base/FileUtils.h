@@ -19,7 +19,8 @@ class FileUtils {
   void addSearchPath(const std::string& path, bool front = false);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-  // Full path of an asset, or "" when no search path has it. Absolute paths are kept as they are.
+  // Absolute path of an asset, or "" when no search path has it. Absolute names are kept as they
+  // are; a search path may be relative to the working folder and hold symbolic links.
   std::string fullPathForFilename(const std::string& name) const;
   bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
   // The whole file as a string; empty when it is missing or larger than `maxBytes`.

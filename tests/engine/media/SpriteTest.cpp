@@ -1,5 +1,10 @@
 // Sprite sheets into the frame cache, and sprites made from frames, files and textures.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -13,6 +18,7 @@ namespace {
 class SpriteSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    paths_ = ox::FileUtils::instance().searchPaths();
     ox::FileUtils::instance().addSearchPath(ORCH_FIXTURE_DIR "/engine", true);
     ox::setLogToStderr(false);
     ox::clearLogCapture();
@@ -23,7 +29,9 @@ class SpriteSheetTest : public ::testing::Test {
     cache().removeSpriteFrames();
     ox::TextureCache::instance().removeAllTextures();
     ox::setLogToStderr(true);
+    ox::FileUtils::instance().setSearchPaths(paths_);
   }
+  std::vector<std::string> paths_;
   static ox::SpriteFrameCache& cache() { return ox::SpriteFrameCache::instance(); }
 };
 
@@ -121,3 +129,28 @@ TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsOthers) {
 }
 
 }  // namespace
+
+// A relative assets folder, and one made of symbolic links, find a sheet in a subfolder and the
+// page image beside it.
+TEST_F(SpriteSheetTest, RelativeAndLinkedFoldersFindTheSheetAndItsPage) {
+  namespace fs = std::filesystem;
+  auto& files = ox::FileUtils::instance();
+  const std::vector<std::string> paths = files.searchPaths();
+  const fs::path cwd = fs::current_path();
+  const fs::path root = fs::temp_directory_path() / ("orch-linked-" + std::to_string(getpid()));
+  fs::create_directories(root / "links" / "sub");
+  for (const char* f : {"sheet.plist", "sheet.png"})
+    fs::create_symlink(fs::path(ORCH_FIXTURE_DIR "/engine") / f, root / "links" / "sub" / f);
+  fs::current_path(root);
+  for (const std::string& folder : {std::string("links"), (root / "links").string()}) {
+    SCOPED_TRACE(folder);
+    cache().removeSpriteFrames();
+    ox::TextureCache::instance().removeAllTextures();
+    files.setSearchPaths({folder});
+    EXPECT_TRUE(cache().addSpriteFramesWithFile("sub/sheet.plist")) << ox::logCapture();
+    EXPECT_NE(cache().getSpriteFrameByName("trim.png"), nullptr);
+  }
+  fs::current_path(cwd);
+  files.setSearchPaths(paths);
+  fs::remove_all(root);
+}
