@@ -13,6 +13,17 @@ namespace assetgen {
 
 namespace {
 
+// Text at the top of a taller clear picture: the video offer stands it on its bottom edge low on
+// the panel, so the text sits in the middle, above the panel's buttons.
+Image textOverButtons(const std::string& text) {
+  Image t = inkText(text, 24, 360);
+  Image img(t.width(), t.height() + 90);
+  Pen cr(img);
+  cairo_set_source_surface(cr, t.surface(), 0, 0);
+  cairo_paint(cr);
+  return img;
+}
+
 // ---- result ----
 
 Image resultPanel() {
@@ -211,9 +222,9 @@ void addDialogs(Catalog& c) {
   c.add("video_title_m.png", G,
         [] { return ribbonImage(320, 90, Tint::Red, "Out of Moves!", 32); });
   c.add("video_title_t.png", G, [] { return ribbonImage(320, 90, Tint::Red, "Out of Time!", 32); });
-  c.add("txt_addmoves.png", G, [] { return inkText("Keep playing with\n5 more moves!", 24, 360); });
+  c.add("txt_addmoves.png", G, [] { return textOverButtons("Keep playing with\n5 more moves!"); });
   c.add("txt_addtime.png", G,
-        [] { return inkText("Keep playing with\n20 more seconds!", 24, 360); });
+        [] { return textOverButtons("Keep playing with\n20 more seconds!"); });
   c.add("txt_fun.png", G, [] { return textImage("Having fun?", titleStyle(40)); });
   c.add("txt_rate.png", G,
         [] { return inkText("Rate us 5 stars and\nget 5 more moves!", 24, 360); });
