@@ -357,7 +357,6 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
     if (!prompt.dialog.empty()) {
       line["prompt"] = prompt.dialog;
       line["answer"] = prompt.answer;
-      line["coins"] = DataLevel::getUsrCoins();
     }
     out << line.dump() << "\n";
   }
