@@ -101,6 +101,8 @@ class GameScene : public ox::Layer {
   // dialogs and swap pair null, state 0, list_row_col rebuilt). The scene's constructor calls it
   // after Flag::resetForLevel().
   static void resetStaticsForLevel();
+  // Gives back the references the level's lists hold on its cells, pieces and blockers.
+  static void releaseBoardLists();
 
   // ===== end of statics =====
 
@@ -217,6 +219,8 @@ class GameScene : public ox::Layer {
   void NoMoreMatch();
   // Reshuffle; false when fewer than two pieces could be exchanged.
   bool flyCandy();
+  // Some arrangement of the pieces on the board could hold a possible move.
+  static bool reshuffleCanGiveMove();
   // Viruses spread and creatures jump once per settled turn; true when the board changed.
   bool handleVirusMoveable();
   // ===== Boosters (game/turn/Magic.cpp) =====
@@ -240,6 +244,8 @@ class GameScene : public ox::Layer {
   int turnsSettled = 0;
   int praiseShown = 0;
   int reshuffles = 0;
+  // Reshuffles since the last settled turn that found a move.
+  int fruitlessReshuffles = 0;
 
  private:
   bool updatePlaying();

@@ -93,6 +93,12 @@ std::vector<Candy*> Candy::getCrushList() {
 
 bool Candy::makeGroupCrush() {
   if (isIncluded) return false;
+  // Only a piece standing in its own cell searches: one still moving (a special that finished
+  // growing in mid-fall) would take the cell it is passing for its own, and its landing searches
+  // anyway.
+  if (moveState == 1) return false;
+  if (Cube* cell = getCube(); !cell || GameScene::array_candy[cell->column][cell->row] != this)
+    return false;
   std::vector<Candy*> group = getCrushList();
   if (group.size() < 3) return false;
   Flag::playSound(kSoundGroupFound);

@@ -208,6 +208,34 @@ bool Fall::hasFallPossible() {
   return any;
 }
 
+std::string Fall::stillToDo() {
+  auto at = [](const char* what, const Cube* c) {
+    return std::string(what) + " at cell " + std::to_string(c ? c->getCubeIndex() : -1);
+  };
+  for (Candy* p : GameScene::list_Candy)
+    if (p && p->moveState == 1) return at("a piece is moving", p->getCube());
+  for (Cube* c : GameScene::list_Cube)
+    if (Cube::isExist(c) && c->isBooming) return at("a blast mark is on", c);
+  if (Flag::flag_sp_boomming) return "a special effect runs";
+  if (Crush_KingSpecial::flag_start_crush == 2) return "a colour clearer combination crushes";
+  for (Cube* c : GameScene::list_Cube)
+    if (Cube::isExist(c) && c->isEmpty && isForStraightFall(c))
+      return at("an empty cell waits for a straight fall", c);
+  for (Cube* c : GameScene::list_Cube) {
+    if (!Cube::isExist(c) || c->hasBarrier()) continue;
+    Candy* p = c->getCandy();
+    if (p && p->moveState != 1 && !p->isBombing && !p->isLocked &&
+        (canSlideLeft(c) || canSlideRight(c)))
+      return at("a piece can slide", c);
+  }
+  for (Cube* top : GameScene::list_TopCube)
+    if (Cube::isExist(top) && !top->isDoorOut && top->isSpawning && top->isEmpty)
+      return at("a spawning top cell is empty", top);
+  if (Fall_TransPossible()) return "a piece can pass a portal";
+  if (MoveableJump::hasJumping()) return "a creature is jumping";
+  return "";
+}
+
 // --- refill
 
 void Fall::topFall() {

@@ -3,6 +3,7 @@
 // whether anything can still move (which keeps the turn's fall check alive).
 #pragma once
 
+#include <string>
 #include <vector>
 
 class Candy;
@@ -35,6 +36,11 @@ class Fall {
   // The cell to the lower left (right) of a piece on cell can take it by a slide.
   static bool canSlideLeft(const Cube* cell);
   static bool canSlideRight(const Cube* cell);
+
+  // What keeps the fall check running, in words ("" when nothing does): the first of the
+  // causes hasFallPossible tests, with the cell it found. For reports of a turn that never
+  // settles; it sets nothing.
+  static std::string stillToDo();
 
   // The parts of hasFallPossible.
   static bool hasFallEmpty();

@@ -129,14 +129,19 @@ void GameScene::swapTwoCandy(Candy* a, Candy* b) {
   const ox::Vec2 d = cellB->getPosition() - cellA->getPosition();
   a->moveState = 1;
   b->moveState = 1;
-  a->runAction(ox::Sequence::create(ox::MoveBy::create(kReshuffleSlide, d),
-                                    ox::CallFunc::create([a, b, cellA, cellB] {
-                                      array_candy[cellB->column][cellB->row] = a;
-                                      array_candy[cellA->column][cellA->row] = b;
-                                      afterExchange(a);
-                                    })));
+  // Each piece takes its new cell when its own slide ends: the other may already have been
+  // crushed by then (its end came first and made a group), and the board table must not get it
+  // back.
+  a->runAction(
+      ox::Sequence::create(ox::MoveBy::create(kReshuffleSlide, d), ox::CallFunc::create([a, cellB] {
+                             array_candy[cellB->column][cellB->row] = a;
+                             afterExchange(a);
+                           })));
   b->runAction(ox::Sequence::create(ox::MoveBy::create(kReshuffleSlide, -d),
-                                    ox::CallFunc::create([b] { afterExchange(b); })));
+                                    ox::CallFunc::create([b, cellA] {
+                                      array_candy[cellA->column][cellA->row] = b;
+                                      afterExchange(b);
+                                    })));
 }
 
 // --- swap controller

@@ -32,6 +32,8 @@
 namespace {
 constexpr int kHintFrames = 500;
 constexpr int kEndDelayTicks = 1300;
+// Reshuffles in a row that may leave the board without a move before the level is lost.
+constexpr int kMaxFruitlessReshuffles = 3;
 constexpr int kZDialog = 9;  // result dialogs on the paused layer
 constexpr int kSoundNoMoreMatch = 19;
 constexpr int kSoundAmaze = 24, kSoundExciting = 25, kSoundIncredible = 26;
@@ -167,19 +169,28 @@ bool GameScene::endTurn() {
     return false;
   }
   if (!Match::hasMatch()) {
+    // A board that no reshuffle can give a move (too few pieces of any colour left), or that
+    // the last reshuffles did not give one, is lost rather than reshuffled for ever.
+    const char* why = nullptr;
+    if (!reshuffleCanGiveMove())
+      why = "no reshuffle can give a move";
+    else if (fruitlessReshuffles >= kMaxFruitlessReshuffles)
+      why = "the reshuffles gave no move";
     NoMoreMatch();
-    if (!flyCandy()) {
-      // Fewer than two pieces can be exchanged: no reshuffle can ever give a move again, so the
-      // level is lost rather than left waiting for a turn that never comes.
-      ox::log("level %d-%d: no move left and nothing to reshuffle; the level is lost",
-              GAME_CHARPTER, GAME_LEVEL);
+    if (!why && !flyCandy()) why = "nothing to reshuffle";
+    if (why) {
+      ox::log("level %d-%d: no move left and %s; the level is lost", GAME_CHARPTER, GAME_LEVEL,
+              why);
       lastGameState = 2;
       STATE_OF_GAME = 0;
       Flag::FLAG_TOUCH_SWAP_EN = false;
       pendingEnd = 2;
+    } else {
+      ++fruitlessReshuffles;
     }
     return false;
   }
+  fruitlessReshuffles = 0;
   Flag::FLAG_TOUCH_SWAP_EN = true;
   stepCount = 0;
   blockersDue = true;
@@ -317,6 +328,26 @@ bool GameScene::flyCandy() {
   }
   Flag::FLAG_TOUCH_SWAP_EN = false;
   return exchanged;
+}
+
+bool GameScene::reshuffleCanGiveMove() {
+  // A possible move needs a colour clearer and a neighbour, two line or bomb specials, or three
+  // pieces of one colour; goal fruits and coil pieces are in no line.
+  int byColour[5] = {0, 0, 0, 0, 0};
+  int specials = 0, clearers = 0, pieces = 0;
+  for (Cube* cell : list_Cube) {
+    Candy* p = Cube::isExist(cell) ? cell->getCandy() : nullptr;
+    if (!p || p->isFruit() || p->spType == Candy::kWenxiang || p->isWenxiang) continue;
+    ++pieces;
+    if (p->spType == Candy::kKing) ++clearers;
+    if (Candy::isHSBCandy(p)) ++specials;
+    if (p->color >= 0 && p->color < 5) ++byColour[p->color];
+  }
+  if (clearers > 0 && pieces >= 2) return true;
+  if (specials >= 2) return true;
+  for (int n : byColour)
+    if (n >= 3) return true;
+  return false;
 }
 
 // --- level start

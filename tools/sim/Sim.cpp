@@ -17,6 +17,7 @@
 #include "game/dialogs/DialogVideo.h"
 #include "game/level/DataLevel.h"
 #include "game/shell/Flag.h"
+#include "game/turn/Fall.h"
 #include "game/turn/PlayDriver.h"
 #include "host/bridge/HostBridge.h"
 
@@ -351,6 +352,9 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
           },
           kResultWaitFrames);
     // ===== end of goals and dialogs =====
+    if (!driver.settled())
+      err << "swap " << s.text << ": the turn did not settle in " << t.frames
+          << " frames: " << Fall::stillToDo() << "\n";
     Prompt prompt;
     if (GameScene::dialogVideo || GameScene::dialogRate) prompt = answerPrompt(driver, r.answer);
     nlohmann::ordered_json line = turnLine(driver, s, t.accepted, t.frames);

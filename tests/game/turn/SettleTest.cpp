@@ -1,0 +1,149 @@
+// Every turn settles: boards that drain until no reshuffle can give a move end the level as lost
+// once, and swap lists that once froze the board now settle.
+#include "engine/actions/ActionInterval.h"
+#include "engine/app/Headless.h"
+#include "game/board/Tools.h"
+#include "game/turn/Fall.h"
+#include "game/turn/Match.h"
+#include "tests/game/turn/TurnTestSupport.h"
+
+using namespace turntest;
+
+namespace {
+
+std::string settleLevels() {
+  return std::string(ORCH_FIXTURE_DIR) + "/levels/settle";
+}
+
+// A turn that runs this long has stalled.
+constexpr int kStallFrames = 3000;
+
+}  // namespace
+
+// Level 2-2 makes no new pieces: what is taken off stays empty. The pieces kept stand on the
+// bottom row, so nothing falls.
+TEST_F(TurnTest, ABoardNoReshuffleCanHelpIsLostOnce) {
+  struct Case {
+    const char* name;
+    std::map<int, std::string> kept;  // bottom-row cells and their pieces
+  } cases[] = {
+      // No colour has three pieces left: no arrangement holds a move.
+      {"two of each colour", {{72, "0"}, {73, "0"}, {74, "1"}, {75, "1"}, {76, "2"}, {77, "2"}}},
+      // Three of a colour, but on cells of which no two are neighbours.
+      {"three apart", {{72, "0"}, {74, "0"}, {76, "0"}, {78, "1"}, {80, "1"}}},
+  };
+  const int failsBefore = Flag::TIME_OF_FAIL;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardLayout b = layout(c.kept);
+    auto game = play(2, 2, &b);
+    for (int k = 0; k < 81; ++k)
+      if (!c.kept.count(k)) takeOff(k);
+    ASSERT_FALSE(Match::hasMatch());
+    const int failsAtStart = Flag::TIME_OF_FAIL;
+    requestCheck();
+    game->headless().step(1);
+    game->runUntilSettled(kStallFrames);
+    ASSERT_TRUE(game->levelEnded()) << "still reshuffling after " << game->scene()->reshuffles;
+    EXPECT_LE(game->scene()->reshuffles, 3);
+    game->headless().stepUntil([] { return GameScene::dialogFail != nullptr; }, 300);
+    game->headless().step(300);
+    EXPECT_NE(GameScene::dialogFail, nullptr);
+    EXPECT_EQ(game->scene()->lastGameState, 2);
+    EXPECT_EQ(Flag::TIME_OF_FAIL, failsAtStart + 1) << "the fail flow opens once";
+  }
+  Flag::TIME_OF_FAIL = failsBefore;
+}
+
+// Swap lists found by random play that once left the fall check running for ever.
+TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
+  struct Case {
+    const char* name;
+    std::string levels;
+    int chapter, level;
+    long seed;
+    std::vector<std::pair<int, int>> swaps;
+  } cases[] = {
+      {"special grown in mid-fall over a lock",
+       settleLevels(),
+       2,
+       1,
+       11,
+       {{19, 20},
+        {70, 69},
+        {61, 60},
+        {58, 67},
+        {2, 1},
+        {20, 21},
+        {59, 68},
+        {30, 29},
+        {20, 19},
+        {47, 38}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayDriver::Options o;
+    o.chapter = c.chapter;
+    o.level = c.level;
+    o.levelsDir = c.levels;
+    o.seed = c.seed;
+    PlayDriver game(o);
+    ASSERT_TRUE(game.started()) << game.error();
+    for (size_t i = 0; i < c.swaps.size(); ++i) {
+      PlayDriver::Turn t = game.swap(c.swaps[i].first, c.swaps[i].second);
+      ASSERT_TRUE(game.settled()) << "swap " << i + 1 << ": " << Fall::stillToDo();
+      EXPECT_LE(t.frames, kStallFrames) << "swap " << i + 1;
+    }
+  }
+}
+
+// A piece in mid-move (a special that finished growing while it falls) is over a cell that is
+// not its own: it starts no group there, its landing searches.
+TEST_F(TurnTest, APieceInMidMoveStartsNoGroup) {
+  BoardLayout b = quietLayout();  // purple at 72 and 73, and at 65 above 74
+  auto game = play(2, 1, &b);
+  Candy* moving = pieceAt(65);
+  ASSERT_NE(moving, nullptr);
+  const ox::Vec2 home = moving->getPosition();
+  moving->setPosition(GameScene::getCube(74)->getPosition());
+  for (int state : {1, 2}) {  // moving, and landed but not yet in the board table
+    SCOPED_TRACE(state);
+    moving->moveState = state;
+    EXPECT_FALSE(moving->makeGroupCrush());
+    EXPECT_TRUE(Candy::list_CommonCrush.empty());
+    EXPECT_EQ(pieceAt(72)->color, 4);
+  }
+  moving->setPosition(home);
+  moving->moveState = 0;
+}
+
+namespace {
+// Every piece in the board table is still on the board.
+void expectTableHoldsOnlyBoardPieces() {
+  for (int c = 0; c < 9; ++c)
+    for (int r = 0; r < 9; ++r)
+      if (Candy* p = GameScene::array_candy[c][r]) {
+        EXPECT_TRUE(Tools::hasElement(GameScene::list_Candy, p)) << "cell " << 9 * (8 - r) + c;
+        EXPECT_NE(p->getParent(), nullptr) << "cell " << 9 * (8 - r) + c;
+      }
+}
+}  // namespace
+
+// A reshuffle exchange whose second piece ends its slide first and makes a line there: the
+// piece is crushed, and the first piece's end does not put it back into the board table.
+TEST_F(TurnTest, AReshuffleExchangeLeavesNoCrushedPieceInTheTable) {
+  BoardLayout b = quietLayout();  // purple at 72 and 73, and at 65 above 74
+  auto game = play(2, 1, &b);
+  Candy* purple = pieceAt(65);
+  Candy* other = pieceAt(74);
+  ASSERT_TRUE(purple && other);
+  // An older action puts the purple piece's actions first in the frame.
+  purple->runAction(ox::DelayTime::create(5.0f));
+  const int scoreBefore = Flag::num_usr_score;
+  GameScene::swapTwoCandy(other, purple);
+  game->headless().step(60);
+  expectTableHoldsOnlyBoardPieces();
+  game->runUntilSettled();
+  expectTableHoldsOnlyBoardPieces();
+  EXPECT_GE(Flag::num_usr_score, scoreBefore + 960) << "the purple line was crushed";
+}
