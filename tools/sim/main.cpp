@@ -3,6 +3,7 @@
 //   orchardale-sim --level C-L [--levels DIR] [--seed S] [--board FILE] [--fails N] [--video]
 //                  [--answer close|video|coins|rate] [--coins N] [--gift KIND:NUM:COLOR]
 //                  [--boosters H,B,S] (--swap A-B | --use KIND:CELL)...
+//   orchardale-sim --level C-L [--levels DIR] [--seed S] --random N [--max-swaps M]
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "engine/base/Numbers.h"
 #include "engine/base/Settings.h"
 #include "tools/sim/Sim.h"
+#include "tools/sim/Soak.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Orchardale simulator: play swaps on a level headless, one JSON line per swap"};
@@ -41,6 +43,14 @@ int main(int argc, char** argv) {
   cli.add_option("--answer", answer, "close|video|coins|rate: the answer to a second-chance offer");
   cli.add_option("--coins", r.coins, "Coin balance before the level")->check(CLI::Range(0, 999999));
   cli.add_option("--gift", gift, "KIND:NUM:COLOR: a gift set before the level");
+  int games = 0;
+  cli.add_option("--random", games,
+                 "Play N seeded games of random possible swaps to their ends (seeds S, S+1, ...), "
+                 "check every settled turn and print a summary line")
+      ->check(CLI::Range(1, 100000));
+  int maxSwaps = sim::kMaxSwapsPerGame;
+  cli.add_option("--max-swaps", maxSwaps, "With --random: swaps a game may take (default 400)")
+      ->check(CLI::Range(1, 100000));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -82,5 +92,12 @@ int main(int argc, char** argv) {
   // A fresh store for every run: coins, boosters and the rating mark start as on a new install,
   // and nothing the run does is kept.
   ox::Settings::reopen(":memory:");
+  if (games > 0) {
+    if (!r.swaps.empty() || !r.boardFile.empty()) {
+      std::cerr << "--random plays swaps of its own: it takes no --swap or --board\n";
+      return 2;
+    }
+    return sim::soak(r, games, maxSwaps, std::cout, std::cerr);
+  }
   return sim::run(r, std::cout, std::cerr);
 }

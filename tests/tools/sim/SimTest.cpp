@@ -209,6 +209,9 @@ TEST(SimArguments, BadArgumentsExitWithAMessage) {
       {"--level 2-1 --gift 4:1:0 --swap 40-41", "--gift"},
       {"--level 2-1 --gift 1:1 --swap 40-41", "--gift"},
       {"--level 2-1 --fails -1 --swap 40-41", "--fails"},
+      {"--level 2-1 --random 2 --swap 40-41", "--random"},
+      {"--level 2-1 --random 0", "--random"},
+      {"--level 9-9 --random 1", "could not be opened"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -216,4 +219,25 @@ TEST(SimArguments, BadArgumentsExitWithAMessage) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
+}
+
+TEST(SimRandom, GamesPlayToTheirEndsAndSumUp) {
+  // Level 2-1 is never won (it asks for creams it does not have): every game ends lost, in 50
+  // moves at most, and each turn has settled by the rules.
+  SimRun r = sim("--level 2-1 --seed 4 --random 3");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<nlohmann::json> out = lines(r.out);
+  ASSERT_EQ(out.size(), 1u);
+  const nlohmann::json& j = out[0];
+  EXPECT_EQ(j["level"], "2-1");
+  EXPECT_EQ(j["games"], 3);
+  EXPECT_EQ(j["lost"], 3);
+  EXPECT_EQ(j["won"], 0);
+  EXPECT_EQ(j["unfinished"], 0);
+  EXPECT_EQ(j["stalled"], 0);
+  EXPECT_EQ(j["broken"], 0);
+  EXPECT_EQ(j["accepted"], 150) << "every swap offered is a move, 50 a game";
+  EXPECT_GT(j["longest_turn"].get<int>(), 0);
+  // The same seeds play the same games.
+  EXPECT_EQ(sim("--level 2-1 --seed 4 --random 3").out, r.out);
 }

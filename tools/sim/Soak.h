@@ -1,0 +1,49 @@
+// Random play: seeded games of random possible swaps on one level, each played to its end, with
+// the checks of a settled turn after every swap. The simulator's --random mode and the soak
+// script play this way.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/sim/Sim.h"
+
+namespace sim {
+
+// The figures of a run of games on one level.
+struct SoakFigures {
+  int games = 0;
+  int swaps = 0;     // swaps tried
+  int accepted = 0;  // swaps the game counted as a move
+  int won = 0, lost = 0;
+  int unfinished = 0;   // games stopped by the swap cap, a stall or a board without a move
+  int stalled = 0;      // turns over kStallFrames frames, or not settled at all
+  int broken = 0;       // settled turns that broke a rule below
+  int longestTurn = 0;  // frames
+  long frames = 0;
+};
+
+// A turn that runs longer than this has stalled (50 s of play).
+constexpr int kStallFrames = 3000;
+// Swaps a game may take before it counts as unfinished (unless the caller sets a cap).
+constexpr int kMaxSwapsPerGame = 400;
+
+// What a settled turn must hold, given the score before it: the score has not fallen, no counter
+// is negative, the game state is 0-3, and every cell that pieces can reach from a spawning column
+// (falls, slides and portals past the blockers as they stand) holds a piece or a blocker. One
+// line per broken rule.
+std::vector<std::string> settledTurnProblems(int scoreBefore, int gameState);
+
+// The swaps a player could make now: for each cell, the partner the game's possible-move check
+// offers, as "A-B" cell indices.
+std::vector<Swap> possibleSwaps();
+
+// Plays `games` games with seeds r.seed, r.seed + 1, ..., each to its end or `maxSwaps` swaps;
+// writes one JSON summary line to out and one line per stalled turn or broken rule to err, each
+// with the command that plays it again. Returns 0 when nothing stalled or broke, 1 when something
+// did, 2 when the level cannot be played.
+int soak(const Request& r, int games, int maxSwaps, std::ostream& out, std::ostream& err,
+         SoakFigures* figures = nullptr);
+
+}  // namespace sim
