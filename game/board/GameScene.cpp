@@ -6,9 +6,12 @@
 #include <algorithm>
 
 #include "game/blockers/BlockerMaker.h"
+#include "game/blockers/Brick.h"
+#include "game/blockers/Cream.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/shell/Flag.h"
+#include "game/turn/MoveBonus.h"
 
 // ===== statics =====
 int GameScene::GAME_CHARPTER = 1;
@@ -65,6 +68,21 @@ DialogRate* GameScene::dialogRate = nullptr;
 DialogVideo* GameScene::dialogVideo = nullptr;
 // ===== end of statics =====
 
+void GameScene::releaseBoardLists() {
+  // The cell and piece lists hold a reference on each member; the other lists of the level's
+  // pieces and blockers hold references of their own.
+  std::vector<Cube*> cells;
+  cells.swap(list_Cube);
+  for (Cube* c : cells) c->release();
+  std::vector<Candy*> pieces;
+  pieces.swap(list_Candy);
+  for (Candy* c : pieces) c->release();
+  Candy::list_CommonCrush.clear();
+  MoveBonus::clearTargets();
+  Brick2::list_brick2.clear();
+  Cream5::list_Cream5.clear();
+}
+
 void GameScene::resetStaticsForLevel() {
   STATE_OF_GAME = 0;
   stepCount = 0;
@@ -79,11 +97,7 @@ void GameScene::resetStaticsForLevel() {
     }
     list_TopCube[c] = nullptr;
   }
-  // The cell and piece lists hold a reference on each member.
-  for (Cube* c : list_Cube) c->release();
-  list_Cube.clear();
-  for (Candy* c : list_Candy) c->release();
-  list_Candy.clear();
+  releaseBoardLists();
   for (auto* l :
        {&list_Cube_Row0, &list_Cube_Row1, &list_Cube_Row2, &list_Cube_Row3, &list_Cube_Row4,
         &list_Cube_Row5, &list_Cube_Row6, &list_Cube_Row7, &list_Cube_Row8})

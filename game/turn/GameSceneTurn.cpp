@@ -357,6 +357,18 @@ void GameScene::resetTurnForLevel() {
   GameSwap::flag_swap = false;
   Candy::list_CommonCrush.clear();
   Candy::flag_fruit_flying = false;
-  Crush_KingSpecial::flag_start_crush = 0;
   MoveBonus::clearTargets();
+  // A level left in mid-turn leaves these raised; the next level's first fall check must not
+  // start a frame early, nor wait for an effect of the last level.
+  Flag::flag_en_makefall = false;
+  Flag::FLAG_KING_CRUSH_EN = false;
+  Crush_KingSpecial::sp = nullptr;
+  Crush_KingSpecial::size_left = 0;
+  Crush_KingSpecial::num_making = 0;
+  Crush_KingSpecial::num_shoot = 0;
+  Crush_KingSpecial::CNT = 0;
+  Crush_KingSpecial::flag_startX = false;
+  Crush_KingSpecial::flag_start_crush = 0;
+  Crush_KingSpecial::typeSwap = Candy::kBomb;
+  Crush_KingSpecial::FLAG_KINGSPECIAL_CRUSH_OVER = false;
 }

@@ -1,0 +1,116 @@
+// A level starts afresh: its turns do not depend on the games the process played before, and
+// leaving a level, even in mid-turn, gives back every engine object it made.
+#include "engine/app/Headless.h"
+#include "engine/base/Ref.h"
+#include "game/turn/Match.h"
+#include "tests/game/turn/TurnTestSupport.h"
+
+using namespace turntest;
+
+namespace {
+
+std::string fixtureLevels(const char* folder) {
+  return std::string(ORCH_FIXTURE_DIR) + "/levels/" + folder;
+}
+
+// Plays up to `swaps` swaps, the k-th taking the (7 k)-th possible swap in board order, and
+// returns the board hash after each settled turn.
+std::vector<uint64_t> playGame(const std::string& levels, int chapter, int level, long seed,
+                               int swaps) {
+  PlayDriver::Options o;
+  o.chapter = chapter;
+  o.level = level;
+  o.levelsDir = levels;
+  o.seed = seed;
+  PlayDriver game(o);
+  EXPECT_TRUE(game.started()) << game.error();
+  std::vector<uint64_t> hashes;
+  for (int k = 0; k < swaps && game.started() && !game.levelEnded(); ++k) {
+    std::vector<std::pair<int, int>> options;
+    for (Cube* cell : GameScene::list_Cube)
+      if (Candy* partner = cell && cell->getCandy() ? cell->hasMatch() : nullptr)
+        options.emplace_back(cell->getCubeIndex(), partner->getCube()->getCubeIndex());
+    if (options.empty()) break;
+    auto [a, b] = options[size_t(7 * k) % options.size()];
+    game.swap(a, b);
+    hashes.push_back(game.boardHash());
+  }
+  return hashes;
+}
+
+// Plays a few swaps and leaves the level without letting the last turn settle: pieces in the
+// air, effects running, flags raised.
+void leaveInMidTurn(const std::string& levels, int chapter, int level, long seed) {
+  PlayDriver::Options o;
+  o.chapter = chapter;
+  o.level = level;
+  o.levelsDir = levels;
+  o.seed = seed;
+  PlayDriver game(o);
+  ASSERT_TRUE(game.started()) << game.error();
+  for (int k = 0; k < 6 && !game.levelEnded(); ++k) {
+    Cube* from = nullptr;
+    Candy* partner = nullptr;
+    for (Cube* cell : GameScene::list_Cube)
+      if (cell && cell->getCandy() && (partner = cell->hasMatch())) {
+        from = cell;
+        break;
+      }
+    if (!from) break;
+    ox::Headless& h = game.headless();
+    h.touchDown(from->getPosition());
+    h.step(1);
+    h.touchMove(partner->getCube()->getPosition());
+    h.step(1);
+    h.touchUp(partner->getCube()->getPosition());
+    h.step(k == 5 ? 20 : 1);  // the last swap is left in the air
+    if (k < 5) game.runUntilSettled();
+  }
+}
+
+struct Played {
+  const char* folder;
+  int chapter, level;
+};
+
+// Fixture levels with everything a level can leave behind: specials and their combinations,
+// blockers that spread and jump, goal fruit, portals and timer bombs.
+const Played kBefore[] = {
+    {"blockers", 2, 3}, {"blockers", 2, 10}, {"blockers", 2, 15}, {"good", 2, 5},
+    {"turn", 2, 5},     {"board", 9, 8},     {"goals", 9, 4},
+};
+
+}  // namespace
+
+TEST_F(TurnTest, AGameAfterOtherGamesPlaysAsItWouldAlone) {
+  // The plain level, and levels whose turns run longest: blockers, goal fruit, timer bombs.
+  const Played games[] = {{"turn", 2, 1}, {"blockers", 2, 10}, {"good", 2, 5}, {"turn", 2, 5}};
+  for (const Played& g : games) {
+    SCOPED_TRACE(std::string("game ") + g.folder + " " + std::to_string(g.chapter) + "-" +
+                 std::to_string(g.level));
+    const std::string dir = fixtureLevels(g.folder);
+    const std::vector<uint64_t> alone = playGame(dir, g.chapter, g.level, 11, 25);
+    ASSERT_GE(alone.size(), 5u);
+    for (const Played& p : kBefore) {
+      SCOPED_TRACE(std::string("after ") + p.folder + " " + std::to_string(p.chapter) + "-" +
+                   std::to_string(p.level));
+      playGame(fixtureLevels(p.folder), p.chapter, p.level, 3, 15);
+      EXPECT_EQ(playGame(dir, g.chapter, g.level, 11, 25), alone) << "after a whole game";
+      leaveInMidTurn(fixtureLevels(p.folder), p.chapter, p.level, 5);
+      EXPECT_EQ(playGame(dir, g.chapter, g.level, 11, 25), alone)
+          << "after a game left in mid-turn";
+    }
+  }
+}
+
+TEST_F(TurnTest, LeavingALevelGivesBackEveryObject) {
+  const long before = ox::Ref::liveObjects();
+  for (const Played& p : kBefore) {
+    SCOPED_TRACE(std::string(p.folder) + " " + std::to_string(p.chapter) + "-" +
+                 std::to_string(p.level));
+    leaveInMidTurn(fixtureLevels(p.folder), p.chapter, p.level, 5);
+    EXPECT_EQ(ox::Ref::liveObjects(), before) << "left in mid-turn";
+    playGame(fixtureLevels(p.folder), p.chapter, p.level, 3, 40);
+    EXPECT_EQ(ox::Ref::liveObjects(), before) << "left after play";
+  }
+}
