@@ -104,6 +104,13 @@ void Candy::doCrush() {
     isReadyCrush = false;
     return;
   }
+  // A piece under a blocker (ice, a creature) is out of reach: what hits it hits the blocker, as
+  // a hit on the cell does. Crushing it would empty a cell the blocker still stands in.
+  if (cell->beCoveredByStatic && GameScene::array_barrier[column][row]) {
+    cell->setBarrierCrush();
+    isReadyCrush = false;
+    return;
+  }
   labelFloat(pos);
 
   auto leaveBoard = [&] {

@@ -162,9 +162,12 @@ bool Fall::isForStraightFall(const Cube* cell) {
 
 // --- anything still to do
 
+// A cell a blocker stands in takes no falling piece, whatever its empty flag says: it must not
+// keep the fall check waiting.
 bool Fall::hasFallEmpty() {
   for (Cube* cell : GameScene::list_Cube)
-    if (Cube::isExist(cell) && cell->isEmpty && isForStraightFall(cell)) return true;
+    if (Cube::isExist(cell) && cell->isEmpty && !cell->hasBarrier() && isForStraightFall(cell))
+      return true;
   return false;
 }
 
@@ -219,7 +222,7 @@ std::string Fall::stillToDo() {
   if (Flag::flag_sp_boomming) return "a special effect runs";
   if (Crush_KingSpecial::flag_start_crush == 2) return "a colour clearer combination crushes";
   for (Cube* c : GameScene::list_Cube)
-    if (Cube::isExist(c) && c->isEmpty && isForStraightFall(c))
+    if (Cube::isExist(c) && c->isEmpty && !c->hasBarrier() && isForStraightFall(c))
       return at("an empty cell waits for a straight fall", c);
   for (Cube* c : GameScene::list_Cube) {
     if (!Cube::isExist(c) || c->hasBarrier()) continue;

@@ -147,3 +147,40 @@ TEST_F(TurnTest, AReshuffleExchangeLeavesNoCrushedPieceInTheTable) {
   expectTableHoldsOnlyBoardPieces();
   EXPECT_GE(Flag::num_usr_score, scoreBefore + 960) << "the purple line was crushed";
 }
+
+// A piece a blocker covers is out of reach even when something crushes it directly (the move
+// bonus fires the specials on the board so): the hit goes to the blocker, and the cell it stands
+// in is never left marked empty under it.
+TEST_F(TurnTest, ACoveredPieceCrushedDirectlyHitsItsBlocker) {
+  struct Case {
+    const char* name;
+    int level, cell;
+  } cases[] = {
+      {"ice", 10, 71},
+      {"big creature", 13, 67},
+      {"small creature", 14, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayDriver::Options o;
+    o.chapter = 2;
+    o.level = c.level;
+    o.levelsDir = std::string(ORCH_FIXTURE_DIR) + "/levels/blockers";
+    o.seed = 2;
+    PlayDriver game(o);
+    ASSERT_TRUE(game.started()) << game.error();
+    Cube* cell = GameScene::getCube(c.cell);
+    ASSERT_NE(GameScene::array_barrier[cell->column][cell->row], nullptr);
+    Candy* covered = pieceAt(c.cell);
+    ASSERT_NE(covered, nullptr);
+    covered->doCrush();
+    requestCheck();
+    game.headless().step(1);
+    game.runUntilSettled(kStallFrames);
+    ASSERT_TRUE(game.settled()) << Fall::stillToDo();
+    if (GameScene::array_barrier[cell->column][cell->row]) {
+      EXPECT_NE(cell->hasWhat, Cube::kNothing);
+      EXPECT_FALSE(cell->isEmpty);
+    }
+  }
+}
