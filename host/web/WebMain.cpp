@@ -32,6 +32,7 @@ int main() {
                                         });
   ox::Audio::install(std::make_unique<ox::WebAudio>());
   ox::installWebCanvasFactory();
+  AppDelegate::useGameScenes();
   g_app = new AppDelegate();
   g_app->initGLContextAttrs();
   if (!g_app->applicationDidFinishLaunching()) return 1;
