@@ -190,8 +190,9 @@ void GameScene::runMagicAction_Do(int type, ox::Node* layer, ox::Vec2 position) 
   if (!Cube::isExist(cell)) return;  // off the board: the booster stays chosen
   if (type == magic::kSame) {
     Candy* piece = array_candy[cell->column][cell->row];
-    // Nothing to take the colour from: no piece, a coil piece or a goal fruit.
-    if (!piece || piece->isWenxiang || piece->spType == Candy::kWenxiang || piece->isFruit())
+    // Nothing to take the colour from: no piece, or one without a fruit colour (a coil piece, a
+    // goal fruit, a colour clearer, which the booster's hit could not set off).
+    if (!piece || piece->isWenxiang || piece->color < Candy::kRed || piece->color > Candy::kPurple)
       return;
     Flag::playSound(booster->effectSound);
   }

@@ -78,6 +78,11 @@ bool MoveBonus::init() {
   return ox::Sprite::init();
 }
 
+void MoveBonus::onExit() {
+  ox::Sprite::onExit();
+  clearTargets();
+}
+
 MoveBonus* MoveBonus::make(ox::Node* layer, ox::Vec2 position) {
   Flag::playSound(kSoundBonus);
   auto* b = new MoveBonus();

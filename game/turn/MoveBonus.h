@@ -59,6 +59,8 @@ class MoveBonus : public ox::Sprite {
   // Some target is still a plain piece.
   static bool hasNormalCandy();
   void update_sec(float dt);
+  // The level's scene goes: the targets are given up with it.
+  void onExit() override;
 
   // Target list membership (a special made while the bonus runs is added by Candy::makeSpecial).
   static void addTarget(Candy* piece);

@@ -88,10 +88,12 @@ TEST_F(MagicTest, OffTheBoardTheBoosterStaysChosenAndItsButtonCancelsIt) {
   EXPECT_EQ(plays(27), 2) << "choose and cancel; the hammer's tap made no sound";
 }
 
-TEST_F(MagicTest, TheSameColourBoosterIgnoresAnEmptyCellAndACoilPiece) {
-  play(1);
+TEST_F(MagicTest, TheSameColourBoosterIgnoresCellsWithoutAFruitColour) {
+  const BoardLayout board = turntest::layout({{30, "K"}, {50, "F0"}});
+  play(1, &board);
   turntest::takeOff(40);
-  for (int cell : {40, 0}) {
+  // An empty cell, a coil piece, a colour clearer, a goal fruit.
+  for (int cell : {40, 0, 30, 50}) {
     SCOPED_TRACE(cell);
     tapButton(magic::kSame);
     ASSERT_EQ(scene()->magicType, magic::kSame);
