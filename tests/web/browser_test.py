@@ -2,7 +2,8 @@
 """The browser edition in a real browser: serve the built page on the loopback address, open it
 in headless chromium at a phone's size with touch, wait for the home scene, switch the sound off,
 tap Play, open level 1-1, make the lesson's swipe, check the board's picture and the moves
-counter, reload and find the sound switch (kept in the browser's storage) still off.
+counter, hide the page (the game stands still) and show it again, reload and find the sound
+switch (kept in the browser's storage) still off.
 
 Usage: browser_test.py BUILD_WEB_DIR [--screens DIR] [--report FILE]
 Exit status 0 passed, 77 skipped (chromium cannot start here), 1 failed."""
@@ -143,6 +144,19 @@ def run(args):
         diff = region_difference(before, after, *board)
         assert diff > 8, f"the board did not change where the lesson's pieces were ({diff:.1f})"
         report["moves"] = f"{moves_before} -> {moves_after}"
+
+        # Out of sight the game stands still; back in sight it goes on.
+        b.evaluate("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+                   "document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.3)
+        hidden_from = page.probe()["frames"]
+        time.sleep(0.5)
+        hidden_to = page.probe()["frames"]
+        assert hidden_to - hidden_from <= 1, f"{hidden_to - hidden_from} frames ran while hidden"
+        b.evaluate("Object.defineProperty(document, 'hidden', {value: false, configurable: true});"
+                   "document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.5)
+        assert page.probe()["frames"] - hidden_to >= 15, "the game did not go on when shown again"
 
         # Reload: the store kept the switch; the home scene shows it off again.
         b.call("Page.reload", ignoreCache=False)

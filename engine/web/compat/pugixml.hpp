@@ -2,7 +2,7 @@
 // reader uses (document, element and text nodes, child_value, offsets for messages), written for
 // the page because no build of the library exists there. Enough for well-formed documents with a
 // prolog, a doctype, comments, CDATA, attributes (skipped) and the five named entities plus
-// character references; anything else is a parse error with its offset.
+// character references (others stay as written); a broken document is an error with its offset.
 #pragma once
 
 #include <cstddef>
@@ -172,9 +172,15 @@ class xml_document : public xml_node {
         ++pos_;
         continue;
       }
+      // A reference it does not know (or an '&' alone) stays as it is written, as the library
+      // leaves it.
       size_t semi = pos_ + 1;
-      while (semi < size_ && semi - pos_ < 12 && text_[semi] != ';') ++semi;
-      if (semi >= size_ || text_[semi] != ';') return fail("Error parsing character reference", pos_);
+      while (semi < size_ && semi - pos_ < 12 && text_[semi] != ';' && text_[semi] != '<') ++semi;
+      if (semi >= size_ || text_[semi] != ';') {
+        out += '&';
+        ++pos_;
+        continue;
+      }
       std::string ref(text_ + pos_ + 1, semi - pos_ - 1);
       if (ref == "amp") out += '&';
       else if (ref == "lt") out += '<';
@@ -186,7 +192,9 @@ class xml_document : public xml_node {
                                          : std::strtoul(ref.c_str() + 1, nullptr, 10);
         appendUtf8(out, cp);
       } else {
-        return fail("Error parsing character reference", pos_);
+        out += '&';
+        ++pos_;
+        continue;
       }
       pos_ = semi + 1;
     }
