@@ -68,3 +68,8 @@ set_target_properties(orchardale PROPERTIES SUFFIX ".js" LINK_DEPENDS "${ORCH_WE
 foreach(page index.html orchardale-page.js)
   configure_file(${CMAKE_SOURCE_DIR}/host/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
+# The page's icon: the application icon the native build drew.
+set(ORCH_WEB_ICON "${ORCH_PREBUILT_ASSETS}/../icons/hicolor/48x48/apps/orchardale.png")
+if(EXISTS "${ORCH_WEB_ICON}")
+  configure_file("${ORCH_WEB_ICON}" "${CMAKE_BINARY_DIR}/favicon.png" COPYONLY)
+endif()
