@@ -12,6 +12,15 @@ namespace {
 
 class WheelTest : public MenuTest {
  protected:
+  void SetUp() override {
+    saved = ox::FileUtils::instance().searchPaths();
+    MenuTest::SetUp();
+  }
+  void TearDown() override {
+    MenuTest::TearDown();
+    ox::FileUtils::instance().setSearchPaths(saved);
+  }
+  std::vector<std::string> saved;
   void wheel(ox::Vec2 at, float notches) {
     h().scroll(at, notches);
     h().step(30);  // the glide or the page turn comes to rest
@@ -57,6 +66,10 @@ TEST_F(WheelTest, TheWheelTurnsTheLevelPagesOneANotch) {
 
 class NoticeTest : public BoardTest {
  protected:
+  void TearDown() override {
+    BoardTest::TearDown();
+    GameScene::GAME_CHARPTER = GameScene::GAME_LEVEL = 1;
+  }
   static LevelNotice* notice() {
     ox::Scene* s = ox::Director::getInstance()->getRunningScene();
     for (ox::Node* c : s ? s->getChildren() : std::vector<ox::Node*>{})
