@@ -10,6 +10,7 @@
 #include "engine/media/Label.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/goals/LabelTarget.h"
 #include "game/board/Tools.h"
 #include "game/goals/Label_TimerCandy.h"
 #include "game/shell/Flag.h"
@@ -228,8 +229,10 @@ void Candy::resetswapped() {
 }
 
 void Candy::moveToSpecial(ox::Vec2 position) {
+  ++LabelTarget::flightsInAir;
   runAction(ox::Sequence::create(ox::MoveTo::create(0.3f, position), ox::CallFunc::create([this] {
                                    candyPlus();
+                                   if (LabelTarget::flightsInAir > 0) --LabelTarget::flightsInAir;
                                    removeFromParent();
                                  })));
 }

@@ -246,9 +246,14 @@ class GameScene : public ox::Layer {
   int reshuffles = 0;
   // Reshuffles since the last settled turn that found a move.
   int fruitlessReshuffles = 0;
+  // Frames the still board has waited for goal flights (waitForGoalFlights).
+  int flightWaitFrames = 0;
 
  private:
   bool updatePlaying();
+  // The still board keeps the fall check running while goal flights of a last move are in the
+  // air.
+  bool waitForGoalFlights();
   bool endTurn();
   void openFailFlow();
   void openWinFlow();

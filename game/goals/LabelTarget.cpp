@@ -94,7 +94,10 @@ const char* LabelTarget::iconFrame(int kind) {
   return kind >= 0 && kind < kKinds ? kFrames[kind] : "";
 }
 
+int LabelTarget::flightsInAir = 0;
+
 void LabelTarget::resetForLevel() {
+  flightsInAir = 0;
   Candy::isTarget_Candy0 = Candy::isTarget_Candy1 = false;
   Candy::isTarget_Candy2 = Candy::isTarget_Candy3 = false;
   Candy::isBingo_Candy0 = Candy::isBingo_Candy1 = false;
@@ -365,9 +368,11 @@ void LabelTarget::flyToPanel(ox::Node* object, ox::Vec2 target, std::function<vo
   const ox::Vec2 start = object->getPosition();
   const ox::Vec2 end = layer ? layer->convertToNodeSpace(target) : target;
   object->runAction(ox::ScaleTo::create(kFlightSeconds, kFlightScale));
+  ++flightsInAir;
   object->runAction(ox::Sequence::create(Tools::getBezier(start, end, false, kFlightSeconds),
                                          ox::CallFunc::create([object, arrive = std::move(arrive)] {
                                            object->removeFromParent();
                                            if (arrive) arrive();
+                                           if (flightsInAir > 0) --flightsInAir;
                                          })));
 }

@@ -76,6 +76,13 @@ class LabelTarget : public ox::LayerColor {
   // to 0.3 along a curved path in 1 s, then removed and `arrive` called.
   static void flyToPanel(ox::Node* object, ox::Vec2 target, std::function<void()> arrive);
 
+  // Goal flights in the air: pieces, bricks and creams flying into the panel, goal fruit flying
+  // home and pieces merging into a new special, each of which counts toward a goal when it
+  // lands. A flight adds one when it starts (flyToPanel, Candy::runFruitAction,
+  // Candy::moveToSpecial) and takes it back when it has counted; the level start clears it. The
+  // turn state machine reads it: with no move left it decides only once this is 0.
+  static int flightsInAir;
+
   // Level start: the colour goal flags cleared.
   static void resetForLevel();
 

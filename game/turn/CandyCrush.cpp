@@ -16,6 +16,7 @@
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/goals/LabelTarget.h"
 #include "game/board/Tools.h"
 #include "game/shell/Flag.h"
 #include "game/turn/Crush_Bomb.h"
@@ -288,6 +289,7 @@ void Candy::runFruitAction(ox::Vec2) {
   reparent(this, GameScene::layerAnimation_2);
   GameScene::removeCandyFromList(this);
   flag_fruit_flying = true;
+  ++LabelTarget::flightsInAir;
   const int kind = spType;
   runAction(ox::Spawn::create(ox::ScaleTo::create(0.5f, 0.3f),
                               ox::MoveBy::create(0.5f, target - getPosition())));
@@ -300,6 +302,7 @@ void Candy::runFruitAction(ox::Vec2) {
         else
           ++Flag::num_usr_fruit1;
         flag_fruit_flying = false;
+        if (LabelTarget::flightsInAir > 0) --LabelTarget::flightsInAir;
         Flag::Flag_En_Check_Crush = 0;
         Flag::FLAG_OTHERS = true;
         Flag::playSound(kSoundFruitHome);

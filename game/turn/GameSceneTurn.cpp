@@ -16,6 +16,7 @@
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogFail.h"
+#include "game/goals/LabelTarget.h"
 #include "game/dialogs/DialogPaused.h"
 #include "game/dialogs/DialogRate.h"
 #include "game/dialogs/DialogSuccess.h"
@@ -34,6 +35,8 @@ constexpr int kHintFrames = 500;
 constexpr int kEndDelayTicks = 1300;
 // Reshuffles in a row that may leave the board without a move before the level is lost.
 constexpr int kMaxFruitlessReshuffles = 3;
+// Frames a settled board with no move left waits for goal flights to land (a flight takes 1 s).
+constexpr int kMaxFlightWaitFrames = 90;
 constexpr int kZDialog = 9;  // result dialogs on the paused layer
 constexpr int kSoundNoMoreMatch = 19;
 constexpr int kSoundAmaze = 24, kSoundExciting = 25, kSoundIncredible = 26;
@@ -112,9 +115,22 @@ bool GameScene::updatePlaying() {
       makeAllFall();
       Flag::flag_en_makefall = false;
     }
-    if (!Fall::hasFallPossible()) Flag::Flag_En_Check_Fall = 2;
+    if (!Fall::hasFallPossible() && !waitForGoalFlights()) Flag::Flag_En_Check_Fall = 2;
   }
   if (Flag::Flag_En_Check_Fall == 2) return endTurn();
+  return true;
+}
+
+// With no move (or second) left, the decision waits for the goal flights still in the air: the
+// pieces, bricks, creams and fruit of the last move count when they land. A flight lasts at most
+// a second; the wait never runs longer than kMaxFlightWaitFrames.
+bool GameScene::waitForGoalFlights() {
+  if (LabelTarget::flightsInAir <= 0 || Flag::num_usr_movetime > 0 ||
+      flightWaitFrames >= kMaxFlightWaitFrames) {
+    flightWaitFrames = 0;
+    return false;
+  }
+  ++flightWaitFrames;
   return true;
 }
 
