@@ -71,6 +71,12 @@ void Crush_Bomb::update_sec(float) {
     }
   }
   if (finishing && list.empty() && count >= kSettleTicks) {
+    // A board bomb is two colour clearers swapped together: both count for the colour-special
+    // goal once the blast has run to its end.
+    if (piece && piece->isBoardBomb) {
+      Flag::num_usr_king += 2;
+      Flag::flag_update_target = true;
+    }
     effects::endBlast(this);
     finishing = false;
     unschedule(effects::kTickKey);

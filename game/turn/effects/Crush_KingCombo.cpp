@@ -261,6 +261,9 @@ void Crush_KingSpecial::crushOne() {
 }
 
 void Crush_KingSpecial::done() {
+  // The colour clearer this combination consumed counts for the colour-special goal.
+  ++Flag::num_usr_king;
+  Flag::flag_update_target = true;
   flag_start_crush = 3;
   flag_startX = false;
   unschedule(effects::kTickKey);

@@ -174,3 +174,29 @@ TEST_F(EffectTest, AColourClearerWithATimerBombIsNoCombination) {
   EXPECT_EQ(pieceAt(41)->spType, Candy::kTimerBomb);
   EXPECT_EQ(Flag::num_usr_king, 0);
 }
+
+// The colour-special goal counts every colour clearer a swap uses up, once its effect has run to
+// its end: alone against a colour, with a line or bomb special, or two together.
+TEST_F(EffectTest, EveryColourClearerAComboUsesUpCountsForTheGoal) {
+  const struct {
+    const char* name;
+    const char* other;  // the piece swapped with the clearer at 40
+    int counted;
+  } cases[] = {
+      {"with a plain piece", nullptr, 1},
+      {"with a row clearer", "2a", 1},
+      {"with a bomb", "2c", 1},
+      {"two clearers", "K", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<int, std::string> cells{{40, "K"}};
+    if (c.other) cells[41] = c.other;
+    BoardLayout b = layout(cells);
+    auto game = play(2, 1, &b);
+    auto t = game->swap(40, 41);
+    EXPECT_TRUE(t.accepted);
+    EXPECT_TRUE(game->settled());
+    EXPECT_EQ(Flag::num_usr_king, c.counted);
+  }
+}
