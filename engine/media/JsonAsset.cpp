@@ -25,6 +25,12 @@ bool parseJsonText(const std::string& text, const std::string& file, nlohmann::j
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) what = "the file is empty";
     error = file + ":" + std::to_string(line) + ": " + what;
     return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number the reader cannot hold (1e400) and the like: the library's text after "] ".
+    std::string what = e.what();
+    auto bracket = what.find("] ");
+    error = file + ": " + (bracket != std::string::npos ? what.substr(bracket + 2) : what);
+    return false;
   }
 }
 

@@ -267,6 +267,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& text,
   } catch (const JsonFormatError& e) {
     error = file + ": " + e.what();
     return nullptr;
+  } catch (const nlohmann::json::exception& e) {
+    error = file + ": " + e.what();
+    return nullptr;
   }
   d->atlas = atlas;
   return d;

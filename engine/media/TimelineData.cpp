@@ -188,6 +188,9 @@ std::shared_ptr<const TimelineData> TimelineData::parse(const std::string& text,
   } catch (const JsonFormatError& e) {
     error = file + ": " + e.what();
     return nullptr;
+  } catch (const nlohmann::json::exception& e) {
+    error = file + ": " + e.what();
+    return nullptr;
   }
   return data;
 }

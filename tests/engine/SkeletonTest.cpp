@@ -64,6 +64,8 @@ TEST_F(SkeletonTest, MalformedSkeletonsSayWhatIsWrong) {
        "bone 'a': parent 'b' is not an earlier bone"},
       {head + R"("bones": [{"name": "a"}, {"name": "a"}]})", "bone 'a': is defined twice"},
       {head + R"("bones": [{"name": "a", "x": "left"}]})", "bone 'a': 'x': must be a number"},
+      {head + R"("bones": [{"name": "a", "x": 1e400}]})",
+       "s.json: number overflow parsing '1e400'"},
       {head + bones + R"("slots": [{"name": "s", "bone": "hand", "region": "box"}]})",
        "slot 's': bone 'hand' does not exist"},
       {head + bones + R"("slots": [{"name": "s", "bone": "lid", "region": "hat"}]})",

@@ -80,6 +80,9 @@ TEST_F(TimelineTest, MalformedFilesSayWhatIsWrong) {
        "version 2 is not supported"},
       {R"({"format": "orchardale-timeline", "fps": 0, "nodes": []})", "'fps': must be between"},
       {R"([1, 2])", "fx.csb: the document: must be an object"},
+      // Numbers no double can hold fail in the reader itself.
+      {head + R"("nodes": [{"rotation": 1e400}]})", "fx.csb: number overflow parsing '1e400'"},
+      {head + R"("nodes": [{"rotation": -1e400}]})", "fx.csb: number overflow"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -90,7 +93,7 @@ TEST_F(TimelineTest, MalformedFilesSayWhatIsWrong) {
 
 TEST_F(TimelineTest, ABadFileGivesAnEmptyAnimationThatStillEnds) {
   int calls = 0;
-  for (const char* file : {"unknown_key.csb", "no_such.csb"}) {
+  for (const char* file : {"unknown_key.csb", "no_such.csb", "overflow.csb"}) {
     TimelineNode* t = loadTimeline(file);
     ASSERT_NE(t, nullptr);
     EXPECT_FALSE(t->loaded());
@@ -102,8 +105,9 @@ TEST_F(TimelineTest, ABadFileGivesAnEmptyAnimationThatStillEnds) {
     t->play(false);
     harness->step(2);
   }
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 3);
   EXPECT_TRUE(logged("unknown_key.csb: node 0: unknown key 'skew'"));
+  EXPECT_TRUE(logged("overflow.csb: number overflow parsing '1e400'"));
   EXPECT_TRUE(logged("no_such.csb: no such file"));
 }
 
