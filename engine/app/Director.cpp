@@ -38,6 +38,21 @@ void Director::replaceScene(Scene* s) {
   next_ = s;
 }
 
+void Director::setNotificationNode(Node* n) {
+  if (n == notification_) return;
+  if (n) {
+    n->retain();
+    n->onEnter();
+  }
+  if (Node* old = notification_) {
+    notification_ = nullptr;
+    old->onExit();
+    old->cleanup();
+    old->autorelease();  // freed with this frame's removals: it may be the caller
+  }
+  notification_ = n;
+}
+
 Scene* Director::retireRunningScene() {
   Scene* old = running_;
   running_ = nullptr;
@@ -83,6 +98,7 @@ void Director::drawScene() {
   r->setViewTransform(viewTransformFor(view_->getVisibleSize(), view_->getFrameSize()));
   r->beginFrame({0, 0, 0, 255});
   if (running_) running_->visit(*r, Affine::identity());
+  if (notification_) notification_->visit(*r, Affine::identity());
   r->endFrame();
   drawCalls_ = r->drawCalls();
   view_->present();
@@ -94,6 +110,7 @@ void Director::reset() {
     next_ = nullptr;
   }
   if (Scene* old = retireRunningScene()) old->release();
+  setNotificationNode(nullptr);
   actions_.removeAllActions();
   scheduler_.unscheduleAll();
   events_.removeAllEventListeners();

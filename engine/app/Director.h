@@ -14,6 +14,7 @@
 
 namespace ox {
 
+class Node;
 class Scene;
 
 class Director {
@@ -39,6 +40,11 @@ class Director {
   void runWithScene(Scene* s) { replaceScene(s); }
   void replaceScene(Scene* s);
   Scene* getRunningScene() const { return running_; }
+  // A node drawn over every scene, whichever runs (a notice of the platform's); the director
+  // holds it, runs its actions and timers, and drops it on reset or when another replaces it.
+  // Null removes it.
+  void setNotificationNode(Node* n);
+  Node* getNotificationNode() const { return notification_; }
 
   // One frame of fixed length (the animation interval). Does nothing while the loop is stopped.
   void mainLoop();
@@ -69,6 +75,7 @@ class Director {
   View* view_ = nullptr;
   Scene* running_ = nullptr;
   Scene* next_ = nullptr;
+  Node* notification_ = nullptr;
   double interval_ = 1.0 / 60.0;
   bool animating_ = true;
   bool ended_ = false;

@@ -1,4 +1,5 @@
 // SQLite-backed settings: one table of keys and integer values, every write committed and synced.
+// A store that is busy or cannot be written is never moved aside; only a corrupt one is.
 #include "engine/base/Settings.h"
 
 #include <sqlite3.h>
@@ -20,6 +21,20 @@ std::string& sharedPath() {
   static std::string p;
   return p;
 }
+int& busyWait() {
+  static int ms = Settings::kBusyWaitMs;
+  return ms;
+}
+Settings::NotKeptListener& notKeptListener() {
+  static Settings::NotKeptListener l;
+  return l;
+}
+
+// Another connection holds a lock the wait did not outlast.
+bool isBusy(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
 }  // namespace
 
 Settings& Settings::instance() {
@@ -37,11 +52,19 @@ void Settings::reopen(const std::string& path) {
   sharedPath() = path;
 }
 
+void Settings::setBusyWaitMs(int ms) {
+  busyWait() = ms;
+}
+int Settings::busyWaitMs() {
+  return busyWait();
+}
+
+void Settings::setNotKeptListener(NotKeptListener listener) {
+  notKeptListener() = std::move(listener);
+}
+
 Settings::Settings(const std::string& path) : path_(path) {
-  if (!open()) {
-    moveAside("cannot be opened");
-    if (!open()) log("settings: cannot create %s; settings will not be kept", path_.c_str());
-  }
+  open();
 }
 
 Settings::~Settings() {
@@ -50,37 +73,72 @@ Settings::~Settings() {
 
 bool Settings::open() {
   std::filesystem::path parent = std::filesystem::path(path_).parent_path();
-  if (!parent.empty()) makeDirectories(parent.string());
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    close();
+  if (!parent.empty() && !makeDirectories(parent.string())) {
+    stopKeeping("cannot be made: the folder " + parent.string() + " cannot be created");
     return false;
   }
-  sqlite3_busy_timeout(db_, 2000);
-  // A store that is not a database, or a damaged one, fails here.
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    close();
+    // A file that can be read but not written still gives what it holds.
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      close();
+      stopKeeping("cannot be opened (" + why + ")");
+      return false;
+    }
+    stopKeeping("cannot be written");
+  }
+  sqlite3_busy_timeout(db_, busyWait());
+  // A store that is not a database, or a damaged one, fails here; a busy one waits first.
   sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(check);
+  const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+  const bool healthy = answer && std::string(reinterpret_cast<const char*>(answer)) == "ok";
   sqlite3_finalize(check);
-  if (!ok) {
+  if (isBusy(rc)) {
+    close();
+    stopKeeping("is in use by another program");
+    return false;
+  }
+  const bool corrupt = (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT ||
+                       (rc == SQLITE_ROW && !healthy);
+  if (corrupt) {
     close();
     moveAside("is corrupt");
+    if (movedAside_.empty()) {
+      stopKeeping("is corrupt and cannot be moved aside");
+      return false;
+    }
     return open();
   }
-  ok = sqlite3_exec(
-           db_,
-           "PRAGMA synchronous=FULL;"
-           "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-           nullptr, nullptr, nullptr) == SQLITE_OK &&
-       sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &get_, nullptr) ==
-           SQLITE_OK &&
-       sqlite3_prepare_v2(db_,
-                          "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                          -1, &put_, nullptr) == SQLITE_OK;
-  if (!ok) close();
-  return ok;
+  if (rc != SQLITE_ROW) {
+    std::string why = sqlite3_errmsg(db_);
+    close();
+    stopKeeping("cannot be read (" + why + ")");
+    return false;
+  }
+  if (kept() && sqlite3_db_readonly(db_, "main") == 1) stopKeeping("cannot be written");
+  if (kept()) {
+    rc = sqlite3_exec(
+        db_,
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+        nullptr, nullptr, nullptr);
+    if (isBusy(rc))
+      stopKeeping("is in use by another program");
+    else if (rc != SQLITE_OK)
+      stopKeeping(std::string("cannot be written (") + sqlite3_errmsg(db_) + ")");
+  }
+  if (kept() && sqlite3_prepare_v2(db_,
+                                   "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                   -1, &put_, nullptr) != SQLITE_OK)
+    stopKeeping(std::string("cannot be written (") + sqlite3_errmsg(db_) + ")");
+  // A store without the table yet (read-only, never written) reads as empty.
+  sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &get_, nullptr);
+  return true;
 }
 
 void Settings::close() {
@@ -100,6 +158,7 @@ void Settings::moveAside(const char* why) {
     if (!std::filesystem::exists(target, ec)) break;
   }
   std::filesystem::rename(path_, target, ec);
+  if (ec) return;
   for (const char* suffix : {"-journal", "-wal", "-shm"})
     std::filesystem::remove(path_ + suffix, ec);
   movedAside_ = target;
@@ -107,24 +166,51 @@ void Settings::moveAside(const char* why) {
       target.c_str());
 }
 
+void Settings::stopKeeping(const std::string& why) {
+  if (!notKept_.empty()) return;
+  notKept_ = why;
+  log("settings: %s %s; progress will not be kept", path_.c_str(), why.c_str());
+  if (notKeptListener()) notKeptListener()("Progress will not be saved: the settings file " + why);
+}
+
 bool Settings::lookup(const std::string& key, long long& value) {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    value = it->second;
+    return true;
+  }
   if (!get_) return false;
   sqlite3_reset(get_);
   sqlite3_bind_text(get_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  bool found = sqlite3_step(get_) == SQLITE_ROW;
+  int rc = sqlite3_step(get_);
+  bool found = rc == SQLITE_ROW;
   if (found) value = sqlite3_column_int64(get_, 0);
   sqlite3_reset(get_);
+  if (isBusy(rc)) {
+    // Another program took the store while we play: no more waiting on it.
+    stopKeeping("is in use by another program");
+    close();
+  }
   return found;
 }
 
 void Settings::store(const std::string& key, long long value) {
-  if (!put_) return;
+  if (!kept() || !put_) {
+    unsaved_[key] = value;
+    return;
+  }
   sqlite3_reset(put_);
   sqlite3_bind_text(put_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(put_, 2, value);
-  if (sqlite3_step(put_) != SQLITE_DONE)
-    log("settings: cannot store %s in %s: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+  int rc = sqlite3_step(put_);
   sqlite3_reset(put_);
+  if (rc == SQLITE_DONE) return;
+  unsaved_[key] = value;
+  if (isBusy(rc))
+    stopKeeping("is in use by another program");
+  else if ((rc & 0xff) == SQLITE_READONLY)
+    stopKeeping("cannot be written");
+  else
+    stopKeeping(std::string("cannot be written (") + sqlite3_errmsg(db_) + ")");
 }
 
 int Settings::getIntegerForKey(const std::string& key, int defaultValue) {

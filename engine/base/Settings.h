@@ -1,7 +1,16 @@
 // The key-value settings store: integers and booleans with defaults, kept in SQLite in the data
 // folder.
+//
+// A store another program holds is waited for, then left alone; a store that cannot be written
+// (read-only, a data folder that is a file or cannot be made) is read as far as it can be. In
+// both cases the values set from then on live only as long as the process, the store says so once
+// in the log and once to its listener (the desktop shows a notice), and nothing on disk is moved
+// or deleted. Only a readable file that fails its integrity check is corrupt: it is moved aside
+// and a fresh store begins.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 struct sqlite3;
@@ -15,6 +24,14 @@ class Settings {
   static Settings& instance();
   // Closes the shared store so that the next instance() opens `path` (tests, --data-dir).
   static void reopen(const std::string& path);
+  // Told once per store, with a sentence for the player, when its values stop being kept.
+  using NotKeptListener = std::function<void(const std::string& message)>;
+  static void setNotKeptListener(NotKeptListener listener);
+
+  // How long an operation waits for another program to let go of the store (tests shorten it).
+  static constexpr int kBusyWaitMs = 2000;
+  static void setBusyWaitMs(int ms);
+  static int busyWaitMs();
 
   explicit Settings(const std::string& path);
   ~Settings();
@@ -30,16 +47,23 @@ class Settings {
   const std::string& path() const { return path_; }
   // Where a corrupt store was moved on opening, or "".
   const std::string& movedAsidePath() const { return movedAside_; }
+  // Whether values set are still written to the file.
+  bool kept() const { return notKept_.empty(); }
+  // Why they are not ("... is in use by another program"), or "".
+  const std::string& notKeptReason() const { return notKept_; }
 
  private:
   bool open();
   void close();
   void moveAside(const char* why);
+  void stopKeeping(const std::string& why);
   bool lookup(const std::string& key, long long& value);
   void store(const std::string& key, long long value);
 
   std::string path_;
   std::string movedAside_;
+  std::string notKept_;
+  std::map<std::string, long long> unsaved_;  // values set since the store stopped being kept
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* put_ = nullptr;

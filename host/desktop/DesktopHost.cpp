@@ -7,7 +7,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "host/bridge/HostBridge.h"
+#include "host/desktop/DesktopNotice.h"
 #include "host/desktop/QuitPrompt.h"
 
 namespace {
@@ -64,6 +66,9 @@ bool DesktopHost::giftAt(long second) {
 void DesktopHost::install(const std::string& dataDir) {
   dataFolder() = dataDir;
   ox::makeDirectories(dataDir);
+  // A store that stops keeping progress tells the player once, over whatever scene runs.
+  ox::Settings::setNotKeptListener(
+      [](const std::string& message) { DesktopNotice::show(message); });
   HostBridge& b = HostBridge::instance();
   const std::string A = HostBridge::kActivity;
   using Args = HostBridge::Args;

@@ -1,6 +1,7 @@
 // The desktop host: answers every host method the game calls. No ads; a gift now and then;
 // videos "play" at once; offers and rating only log; exit asks first (QuitPrompt); the
-// leaderboard and analytics go to files in the data folder.
+// leaderboard and analytics go to files in the data folder; a settings store that stops keeping
+// progress shows a notice (DesktopNotice).
 #pragma once
 
 #include <string>

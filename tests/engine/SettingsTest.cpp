@@ -1,4 +1,5 @@
-// The settings store: defaults, durability across a killed process, and a corrupt file moved aside.
+// The settings store: defaults, durability across a killed process, a corrupt file moved aside,
+// and stores that are busy or cannot be written left alone and said so once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -6,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sqlite3.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -75,4 +79,155 @@ TEST(Settings, CorruptStoreIsMovedAsideAndAFreshOneUsed) {
   EXPECT_EQ(s.getIntegerForKey("coins", 42), 42);
   s.setIntegerForKey("coins", 5);
   EXPECT_EQ(s.getIntegerForKey("coins", 42), 5);
+}
+
+namespace {
+
+// Another program's connection to a store.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~OtherProgram() { sqlite3_close(db_); }
+  int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Quiet logs, a short wait for locks and a listener that counts; all put back afterwards.
+class StoreTrouble : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ox::setLogToStderr(false);
+    ox::clearLogCapture();
+    Settings::setBusyWaitMs(50);
+    Settings::setNotKeptListener([this](const std::string& m) { told.push_back(m); });
+  }
+  void TearDown() override {
+    Settings::setNotKeptListener(nullptr);
+    Settings::setBusyWaitMs(Settings::kBusyWaitMs);
+    ox::setLogToStderr(true);
+  }
+  // Lines of the log that say the store stopped keeping values.
+  static int notKeptLines() {
+    int n = 0;
+    const std::string& log = ox::logCapture();
+    for (size_t at = log.find("progress will not be kept"); at != std::string::npos;
+         at = log.find("progress will not be kept", at + 1))
+      ++n;
+    return n;
+  }
+  // Many writes, as play makes them; each is kept for the session.
+  static void writeMany(Settings& s) {
+    for (int i = 0; i < 200; ++i) s.setIntegerForKey("usr_coins", 100 + i);
+    EXPECT_EQ(s.getIntegerForKey("usr_coins", 0), 299);
+  }
+  // Copies of the store moved aside in its folder.
+  static int movedAside(const std::string& path) {
+    const std::string prefix = fs::path(path).filename().string() + ".corrupt";
+    int n = 0;
+    for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
+    return n;
+  }
+  std::vector<std::string> told;
+};
+
+}  // namespace
+
+TEST_F(StoreTrouble, AStoreHeldByAnotherProgramIsWaitedForThenLeftAlone) {
+  std::string path = freshPath("held.sqlite");
+  { Settings(path).setIntegerForKey("usr_coins", 5); }
+  {
+    OtherProgram other(path);
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE; INSERT OR REPLACE INTO settings VALUES('x', 1)"),
+              SQLITE_OK);
+    ASSERT_TRUE(fs::exists(path + "-journal"));
+    Settings s(path);
+    EXPECT_FALSE(s.kept());
+    EXPECT_EQ(s.notKeptReason(), "is in use by another program");
+    EXPECT_TRUE(s.movedAsidePath().empty());
+    writeMany(s);
+    EXPECT_TRUE(fs::exists(path + "-journal")) << "the other program's journal is its own";
+    EXPECT_EQ(movedAside(path), 0);
+    EXPECT_EQ(other.exec("COMMIT"), SQLITE_OK);
+  }
+  EXPECT_EQ(notKeptLines(), 1) << ox::logCapture();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Progress will not be saved: the settings file is in use by another program");
+  Settings after(path);
+  EXPECT_TRUE(after.kept());
+  EXPECT_EQ(after.getIntegerForKey("usr_coins", 0), 5);
+  EXPECT_EQ(after.getIntegerForKey("x", 0), 1);
+}
+
+TEST_F(StoreTrouble, AStoreTakenDuringPlayStopsBeingWrittenOnce) {
+  std::string path = freshPath("taken.sqlite");
+  Settings s(path);
+  s.setIntegerForKey("usr_coins", 5);
+  OtherProgram other(path);
+  ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  writeMany(s);
+  EXPECT_EQ(s.notKeptReason(), "is in use by another program");
+  EXPECT_EQ(notKeptLines(), 1);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(other.exec("COMMIT"), SQLITE_OK);
+  EXPECT_EQ(Settings(path).getIntegerForKey("usr_coins", 0), 5);
+}
+
+TEST_F(StoreTrouble, StoresThatCannotBeWrittenAreReadAndSaidSoOnce) {
+  const fs::path dir = fs::path(freshPath("x")).parent_path();
+  const std::string readOnly = freshPath("readonly.sqlite");
+  { Settings(readOnly).setIntegerForKey("usr_coins", 5); }
+  // A write version the library does not know makes it open the file for reading only.
+  auto setWriteVersion = [&](char v) {
+    std::fstream f(readOnly, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(18);
+    f.put(v);
+  };
+  setWriteVersion(3);
+  const std::string file = (dir / "a-file").string();
+  std::ofstream(file) << "not a folder";
+  struct Case {
+    std::string path;
+    int coins;  // what the store gives before any write
+    std::string reason;
+  } cases[] = {
+      {readOnly, 5, "cannot be written"},
+      {file + "/settings.sqlite", 0, "cannot be made: the folder " + file + " cannot be created"},
+      {"/proc/orchardale-test/settings.sqlite", 0,
+       "cannot be made: the folder /proc/orchardale-test cannot be created"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ox::clearLogCapture();
+    told.clear();
+    Settings s(c.path);
+    EXPECT_EQ(s.getIntegerForKey("usr_coins", 0), c.coins);
+    writeMany(s);
+    EXPECT_EQ(s.notKeptReason(), c.reason);
+    EXPECT_EQ(notKeptLines(), 1) << ox::logCapture();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(s.movedAsidePath().empty());
+  }
+  setWriteVersion(1);
+  EXPECT_EQ(Settings(readOnly).getIntegerForKey("usr_coins", 0), 5) << "the file is untouched";
+  EXPECT_EQ(movedAside(readOnly), 0);
+}
+
+TEST_F(StoreTrouble, AFileWithoutWriteAccessIsReadNotMoved) {
+  std::string path = freshPath("noaccess.sqlite");
+  { Settings(path).setIntegerForKey("usr_coins", 5); }
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (access(path.c_str(), W_OK) == 0) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    GTEST_SKIP() << "this user may write any file";
+  }
+  Settings s(path);
+  EXPECT_EQ(s.getIntegerForKey("usr_coins", 0), 5);
+  writeMany(s);
+  EXPECT_FALSE(s.kept());
+  EXPECT_EQ(notKeptLines(), 1);
+  EXPECT_TRUE(s.movedAsidePath().empty());
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }

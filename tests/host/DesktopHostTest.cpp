@@ -4,15 +4,19 @@
 #include <unistd.h>
 
 #include "engine/app/Director.h"
+#include "engine/app/Headless.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "game/shell/AppDelegate.h"
 #include "game/dialogs/DialogVideo.h"
 #include "game/level/DataLevel.h"
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
 #include "host/bridge/HostBridge.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/DesktopNotice.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ class DesktopHostTest : public ::testing::Test {
   }
   void TearDown() override {
     HostBridge::instance().clear();
+    ox::Settings::setNotKeptListener(nullptr);
     std::remove((dir + "/" + DesktopHost::kAnalyticsFile).c_str());
     std::remove((dir + "/" + DesktopHost::kLeaderboardFile).c_str());
     rmdir(dir.c_str());
@@ -130,4 +135,28 @@ TEST_F(DesktopHostTest, ExitEndsTheProgram) {
   EXPECT_FALSE(ox::Director::getInstance()->isEnded());
   ADUtil::myExit();
   EXPECT_TRUE(ox::Director::getInstance()->isEnded());
+}
+
+TEST_F(DesktopHostTest, AStoreThatCannotKeepProgressShowsOneNoticeThatGoes) {
+  auto* firstScene = AppDelegate::firstScene;
+  AppDelegate::firstScene = nullptr;  // the plain scene: the notice is the desktop's, not a menu's
+  AppDelegate app;
+  ox::Headless h(app);
+  ox::Settings::reopen("/proc/orchardale-test/settings.sqlite");
+  EXPECT_EQ(DesktopNotice::showing(), "");
+  ox::Settings& s = ox::Settings::instance();  // opening finds the folder cannot be made
+  s.setIntegerForKey("usr_coins", 10);
+  const std::string text =
+      "Progress will not be saved: the settings file cannot be made: the folder "
+      "/proc/orchardale-test cannot be created";
+  EXPECT_EQ(DesktopNotice::showing(), text);
+  ox::Node* notice = ox::Director::getInstance()->getNotificationNode();
+  for (int i = 0; i < 50; ++i) s.setIntegerForKey("usr_coins", i);
+  h.step(60);
+  EXPECT_EQ(ox::Director::getInstance()->getNotificationNode(), notice) << "told once";
+  EXPECT_EQ(DesktopNotice::showing(), text);
+  h.step(int((DesktopNotice::kSeconds + 1) * 60));
+  EXPECT_EQ(DesktopNotice::showing(), "");
+  ox::Settings::reopen("");
+  AppDelegate::firstScene = firstScene;
 }
