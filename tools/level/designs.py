@@ -82,14 +82,16 @@ for _n, _idea, _new, _goals, _moves in [
         (5, "Bricks along the bottom, a colour clearer to start", "brick (2 layers)", {}, 22)]:
     tutorial(_n, "easy", _idea, _new, _goals, _moves, box(7, 1, 7, 7) if _n == 5 else ())
 
-D(6, "easy", "Nothing but score on the open board", new="score goal alone", limit=20)
+D(6, "easy", "Four colours on the open board: reds and greens", new="four colours",
+  goals="red:18 green:18", limit=20)
 D(7, "easy", "A diamond board: yellows and blues", new="shaped board", shape="diamond",
   goals="yellow:14 blue:14")
 D(8, "easy", "One layer of bricks along the bottom", new="brick (one layer)", els="b@bottom2")
 D(9, "easy", "Three colours: cascades everywhere", new="three colours", colours=3,
   shape="narrow7", limit=18, goals="red:22 blue:22")
 D(10, "easy", "A few locks in the middle", new="lock", els="l@middle:even", goals="green:16")
-D(11, "relief", "Wide open: collect reds", shape="octagon", goals="red:18", limit=22)
+D(11, "relief", "Nothing but score on the octagon", new="score goal alone", shape="octagon",
+  limit=22)
 D(12, "easy", "Ice over the lower rows", new="ice (one layer)", els="i@lowscatter8",
   goals="blue:16")
 D(13, "medium", "Bricks under locks", els="b@lowcentre l@rows7-8:odd", limit=24)
@@ -128,7 +130,7 @@ D(37, "easy", "Three-layer cream", new="cream (three layers)", els="3@centre",
 D(38, "medium", "Acorns over bricks", shape="narrow7", els="b@bottom2", goals="fruit0:3")
 D(39, "medium", "An arrow of locks and ice", shape="arrow", els="l@band:even i@rows6-6",
   goals="yellow:16")
-D(40, "hard", "Cream and coils, five colours", colours=5, els="3@middle:even w@topscatter4",
+D(40, "hard", "Cream and coils, five colours", colours=5, els="3@middle w@topscatter4",
   goals="cream:all", limit=24)
 D(41, "relief", "A diamond of three colours", colours=3, shape="diamond",
   goals="red:18 yellow:18")

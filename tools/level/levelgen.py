@@ -164,11 +164,13 @@ class Level:
         return out
 
     def brick_cells(self) -> dict[int, str]:
+        """Bricks, except under a virus shooter: it never goes, so its brick could never go."""
         out: dict[int, str] = {}
         hid = self.hidden()
+        shooters = {k for k, v in self.blockers().items() if v == "V"}
         for cells, letter in self.bricks:
             for k in cells:
-                if k not in hid:
+                if k not in hid and k not in shooters:
                     out[k] = letter
         return out
 

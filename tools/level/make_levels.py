@@ -27,20 +27,37 @@ LIMITS = os.path.join(HERE, "limits.json")
 BEGIN, END = "<!-- plan -->", "<!-- end of plan -->"
 
 
+SCALED_GOALS = ("red", "yellow", "blue", "green", "fruit0", "fruit1", "king")
+
+
+def scaled(lv, factor: float) -> None:
+    """Colour, fruit and colour-special goals times `factor` (fruits at most 9)."""
+    for key in SCALED_GOALS:
+        if lv.goals.get(key):
+            n = max(1, round(lv.goals[key] * factor))
+            lv.goals[key] = min(n, 9) if key.startswith("fruit") else n
+
+
 def apply_limits(levels) -> None:
-    """Tuned limits: {"C-L": N}, moves or seconds as the level counts them."""
+    """Tuned values: {"C-L": {"limit": N, "goals": F, "colours": C}}, each optional; the limit
+    is moves or seconds as the level counts them, F multiplies the scalable goals."""
     if not os.path.exists(LIMITS):
         return
     with open(LIMITS) as f:
         tuned = json.load(f)
     for lv in levels:
-        n = tuned.get(lv.name())
-        if n is None or lv.fixed:
+        t = tuned.get(lv.name())
+        if t is None or lv.fixed:
             continue
-        if lv.moves:
-            lv.moves = int(n)
-        else:
-            lv.seconds = int(n)
+        if "limit" in t:
+            if lv.moves:
+                lv.moves = int(t["limit"])
+            else:
+                lv.seconds = int(t["limit"])
+        if "goals" in t:
+            scaled(lv, float(t["goals"]))
+        if "colours" in t:
+            lv.colours = int(t["colours"])
 
 
 def main() -> int:

@@ -1,5 +1,6 @@
 // The game's own levels, 1-1 to 4-48: every file passes the checker, and every board builds with a
-// move to make and goals the board can give (colours in play, creams placed, fruit exits).
+// move to make and goals the board can give (colours in play, creams placed, fruit exits, no
+// brick under a virus shooter).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +28,7 @@ struct BuiltBoard {
   bool hasMove = false;
   int creams = 0;
   int fruitExits = 0;
+  int bricksUnderShooters = 0;  // a shooter never goes, so the brick under it never can
 };
 
 BuiltBoard inspect() {
@@ -34,8 +36,10 @@ BuiltBoard inspect() {
   for (Cube* cell : GameScene::list_Cube) {
     if (!Cube::isExist(cell)) continue;
     if (cell->hasMatch()) b.hasMove = true;
-    if (cell->hasWhat == 2) ++b.creams;
+    if (cell->hasWhat == Cube::kCream) ++b.creams;
     if (cell->isFruitExit) ++b.fruitExits;
+    if (cell->hasWhat == Cube::kVirusShooter && GameScene::array_bottom[cell->column][cell->row])
+      ++b.bricksUnderShooters;
   }
   return b;
 }
@@ -77,6 +81,7 @@ TEST_F(ShippedLevels, EveryBoardBuildsWithAMoveAndGoalsItCanGive) {
         EXPECT_EQ(colourGoals[colour], 0) << "a goal of colour " << colour << " with only "
                                           << Flag::XX_SIZE << " colours in play";
       EXPECT_LE(Flag::num_target_cream, b.creams);
+      EXPECT_EQ(b.bricksUnderShooters, 0);
       if (Flag::num_target_fruit0 + Flag::num_target_fruit1 > 0) {
         EXPECT_GT(b.fruitExits, 0);
       }
