@@ -479,7 +479,9 @@ class AssetLoadTest : public StoreTest {
         }
         EXPECT_TRUE(h.stepUntil(
             [] {
-              return GameScene::dialogSuccess || GameScene::dialogFail || GameScene::dialogVideo;
+              // A third loss in the process may offer to go on instead.
+              return GameScene::dialogSuccess || GameScene::dialogFail || GameScene::dialogVideo ||
+                     GameScene::dialogRate;
             },
             60 * 90))
             << "no result dialog";

@@ -14,14 +14,18 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "game/shell/Flag.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "host/bridge/HostBridge.h"
 
 // A test whose settings store is a file of its own, removed afterwards; the asset search paths are
-// put back as they were and the sprite sheets it loaded are dropped.
+// put back as they were and the sprite sheets it loaded are dropped. The count of levels lost in
+// the process starts at 0 for each test (a third loss offers to go on) and is given back.
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedFails_ = Flag::TIME_OF_FAIL;
+    Flag::TIME_OF_FAIL = 0;
     searchPaths_ = ox::FileUtils::instance().searchPaths();
     ox::setLogToStderr(false);
     ox::clearLogCapture();
@@ -33,6 +37,7 @@ class StoreTest : public ::testing::Test {
     HostBridge::instance().clear();
   }
   void TearDown() override {
+    Flag::TIME_OF_FAIL = savedFails_;
     HostBridge::instance().clear();
     ox::Settings::reopen(path_ + ".closed");
     std::remove(path_.c_str());
@@ -42,6 +47,7 @@ class StoreTest : public ::testing::Test {
   }
   ox::RecordingAudio& audio() { return *ox::Audio::recorder(); }
 
+  int savedFails_ = 0;
   std::string path_;
   std::vector<std::string> searchPaths_;
 };

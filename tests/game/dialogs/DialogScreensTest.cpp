@@ -27,7 +27,6 @@ class DialogScreensLevel : public StoreTest {
  protected:
   void TearDown() override {
     driver.reset();
-    Flag::TIME_OF_FAIL = 0;
     StoreTest::TearDown();
   }
   void play(int chapter, int level) {

@@ -23,13 +23,11 @@ class PromptTest : public GoalsTest {
  protected:
   void SetUp() override {
     GoalsTest::SetUp();
-    savedFails = Flag::TIME_OF_FAIL;
     DialogVideo::be_clicked_playon = false;
     DialogRate::be_clicked_5star = false;
   }
   void TearDown() override {
     GoalsTest::TearDown();
-    Flag::TIME_OF_FAIL = savedFails;
     DialogVideo::be_clicked_playon = false;
     DialogRate::be_clicked_5star = false;
   }
@@ -79,7 +77,6 @@ class PromptTest : public GoalsTest {
     tap(centreOf(b));
   }
 
-  int savedFails = 0;
   std::vector<std::string> hostCalls;
 };
 
