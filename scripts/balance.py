@@ -67,7 +67,8 @@ def parse_args(argv):
 def read_plan(path):
     """{level: row} from the plan table between <!-- plan --> and <!-- end of plan -->."""
     try:
-        text = open(path, encoding="utf-8").read()
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
     except OSError as e:
         sys.exit(f"{path}: cannot read the plan: {e.strerror}")
     start, end = text.find("<!-- plan -->"), text.find("<!-- end of plan -->")
@@ -208,7 +209,8 @@ def read_summaries(paths):
     out = []
     for path in paths:
         try:
-            lines = open(path, encoding="utf-8").read().splitlines()
+            with open(path, encoding="utf-8") as f:
+                lines = f.read().splitlines()
         except OSError as e:
             sys.exit(f"{path}: {e.strerror}")
         for n, line in enumerate(lines, 1):
