@@ -363,7 +363,7 @@ def draw_chapters(args, levels, plan, greedy, random):
     for c in sorted({level_key(l)[0] for l in levels}):
         ls = [l for l in levels if level_key(l)[0] == c]
         xs = [level_key(l)[1] for l in ls]
-        fig, ax = plt.subplots(figsize=(12, 4.2), dpi=100)
+        fig, ax = plt.subplots(figsize=(12, 4.8), dpi=100)
         for x, l in zip(xs, ls):
             aim = plan.get(l, {}).get("aim", "")
             low, high = band_of(l, aim)
@@ -387,7 +387,8 @@ def draw_chapters(args, levels, plan, greedy, random):
                      "target bands by aim")
         handles, _ = ax.get_legend_handles_labels()
         handles += [Patch(color=colours[a], alpha=0.6, label=f"{a} band") for a in colours]
-        ax.legend(handles=handles, loc="lower left", ncol=4, fontsize=8)
+        ax.legend(handles=handles, loc="upper center", bbox_to_anchor=(0.5, -0.13), ncol=7,
+                  fontsize=8, frameon=False)
         ax.grid(axis="y", alpha=0.3)
         fig.tight_layout()
         fig.savefig(os.path.join(args.out, f"chapter-{c}.png"))
