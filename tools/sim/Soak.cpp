@@ -4,6 +4,7 @@
 #include "tools/sim/Soak.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <ostream>
 #include <random>
@@ -14,6 +15,7 @@
 #include "game/board/GameScene.h"
 #include "game/shell/Flag.h"
 #include "game/turn/Fall.h"
+#include "game/turn/MoveBonus.h"
 #include "game/turn/PlayDriver.h"
 
 namespace sim {
@@ -142,6 +144,7 @@ int soak(const Request& r, int games, int maxSwaps, std::ostream& out, std::ostr
     std::mt19937 pick(uint32_t(seed) * 2654435761u + 1u);
     std::vector<Swap> played;
     bool finished = false;
+    bool bonusSeen = false;
     while (int(played.size()) < maxSwaps) {
       if (driver.levelEnded()) {
         finished = true;
@@ -162,7 +165,13 @@ int soak(const Request& r, int games, int maxSwaps, std::ostream& out, std::ostr
       if (t.accepted) ++f.accepted;
       f.frames += t.frames;
       f.longestTurn = std::max(f.longestTurn, t.frames);
-      if (!driver.settled() || t.frames > kStallFrames) {
+      int limit = kStallFrames;
+      if (MoveBonus::flag_movebonus && !bonusSeen) {
+        bonusSeen = true;
+        limit += kBonusFramesPerMove *
+                 int(std::lround(Flag::step_left * float(Flag::num_target_movetime)));
+      }
+      if (!driver.settled() || t.frames > limit) {
         ++f.stalled;
         err << level << " seed " << seed << " swap " << played.size() << ": the turn ran "
             << t.frames << " frames (" << (driver.settled() ? "settled late" : Fall::stillToDo())

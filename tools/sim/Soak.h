@@ -24,8 +24,11 @@ struct SoakFigures {
   long frames = 0;
 };
 
-// A turn that runs longer than this has stalled (50 s of play).
+// A turn that runs longer than this has stalled (50 s of play)...
 constexpr int kStallFrames = 3000;
+// ... unless it won the level with moves left: the move bonus then fires one special for each,
+// and may take this much longer for each move left when it began.
+constexpr int kBonusFramesPerMove = 150;
 // Swaps a game may take before it counts as unfinished (unless the caller sets a cap).
 constexpr int kMaxSwapsPerGame = 400;
 
