@@ -112,6 +112,12 @@ TEST_F(ResultDialogTest, NextLeadsOnAtTheChapterEndsAndStopsAtTheLast) {
 }
 
 TEST_F(ResultDialogTest, ALostLevelShowsTheFailDialogWhoseRetryReplaysIt) {
+  // A first loss since the start, whatever earlier tests lost: no second-chance offer.
+  struct KeepFails {
+    int saved = Flag::TIME_OF_FAIL;
+    ~KeepFails() { Flag::TIME_OF_FAIL = saved; }
+  } keep;
+  Flag::TIME_OF_FAIL = 0;
   play(kChapter, 5);
   loseNow();
   ASSERT_TRUE(waitFor([] { return GameScene::dialogFail != nullptr; }, 200));

@@ -130,6 +130,7 @@ TEST_F(LaunchTest, LaunchLevelWithABrokenFileRunsTheFirstScene) {
   AppDelegate::launchChapter = 1;
   AppDelegate::launchLevel = 9;
   madeScene = nullptr;
+  GameScene::GAME_CHARPTER = GameScene::GAME_LEVEL = 1;  // whatever earlier tests left
   launch(480, 800);
   EXPECT_EQ(madeScene, nullptr);
   EXPECT_NE(harness->scene(), nullptr);
