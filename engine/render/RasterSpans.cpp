@@ -1,5 +1,5 @@
 // Row loops of the CPU rasterizer: nearest or bilinear sampling, tint, normal and additive
-// blending with exact 8-bit rounding; smoothed rows also in SSE2, two pixels at a time.
+// blending with exact 8-bit rounding; textured rows also in SSE2, two pixels at a time.
 #include "engine/render/RasterSpans.h"
 
 #include <algorithm>
@@ -194,7 +194,8 @@ inline __m128i mixv(const Taps& p, const Taps& q) {
 // Smoothed rows with a flat colour, two pixels per step. A sample of alpha 0 leaves its pixel as
 // it was, as in the scalar loop, so no pixel needs a branch of its own.
 template <bool Tint, bool Additive>
-void linearSpanAny(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
+void linearSpanAny(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u,
+                   int64_t v) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i tint = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
@@ -225,6 +226,72 @@ void linearSpanAny(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, i
   if (x == x1) scalarSpan<Sample::Linear, Tint, Additive, false>(s, dst, x, x, cy, u, v);
 }
 
+// Rows of one flat colour over what is there (translucent, or additive), four pixels per step.
+template <bool Additive>
+void flatSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
+  if (s.a == 0) return;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i colour = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
+                                       short(s.b), short(s.g), short(s.r));
+  const __m128i a = _mm_set1_epi16(short(s.a));
+  const __m128i ia = _mm_set1_epi16(short(255 - s.a));
+  // What the colour adds, the same for every pixel: rgb × a / 255 and, blending, a itself.
+  const __m128i premul = _mm_andnot_si128(alpha, mul255v(colour, a));
+  const __m128i src = Additive ? premul : _mm_or_si128(premul, _mm_and_si128(alpha, colour));
+  auto blend = [&](__m128i d) {
+    return Additive ? _mm_add_epi16(d, src) : _mm_add_epi16(src, mul255v(d, ia));
+  };
+  int x = x0;
+  for (; x + 3 <= x1; x += 4, dst += 16) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i lo = blend(_mm_unpacklo_epi8(d, zero)), hi = blend(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+  }
+  if (x <= x1) scalarSpan<Sample::None, true, Additive, false>(s, dst, x, x1, cy, u, v);
+}
+
+// Crisp rows along one texel row, two pixels per step, blended as the smoothed rows are. Rows that
+// would read outside the texture (and so clamp) take the scalar loop.
+template <bool Tint, bool Additive>
+void nearestSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
+  const int64_t iy = v >> 32, first = u >> 32, last = (u + int64_t(x1 - x0) * s.du) >> 32;
+  if (s.dv != 0 || iy < 0 || iy >= s.th || std::min(first, last) < 0 ||
+      std::max(first, last) >= s.tw)
+    return scalarSpan<Sample::Nearest, Tint, Additive, false>(s, dst, x0, x1, cy, u, v);
+  const uint8_t* row = s.texels + size_t(iy) * size_t(s.tw) * 4;
+  if (!Tint && !Additive && s.opaque) {
+    return scalarSpan<Sample::Nearest, false, false, false>(s, dst, x0, x1, cy, u, v);  // copies
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i tint = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
+                                     short(s.b), short(s.g), short(s.r));
+  int x = x0;
+  for (; x < x1; x += 2, dst += 8) {
+    const uint32_t p = load32(row + size_t(u >> 32) * 4);
+    const uint32_t q = load32(row + size_t((u + s.du) >> 32) * 4);
+    u += 2 * s.du;
+    if (((p | q) >> 24) == 0) continue;
+    __m128i t = widen2(p, q);
+    if constexpr (Tint) t = mul255v(t, tint);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+    uint64_t dw;
+    std::memcpy(&dw, dst, 8);
+    __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(dw)), zero);
+    __m128i out;
+    if constexpr (Additive) {
+      out = _mm_add_epi16(d, _mm_andnot_si128(alpha, mul255v(t, a)));
+    } else {
+      __m128i src = _mm_or_si128(_mm_andnot_si128(alpha, mul255v(t, a)), _mm_and_si128(alpha, t));
+      out = _mm_add_epi16(src, mul255v(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+    }
+    dw = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(out, out)));
+    std::memcpy(dst, &dw, 8);
+  }
+  if (x == x1) scalarSpan<Sample::Nearest, Tint, Additive, false>(s, dst, x, x, cy, u, v);
+}
+
 // Smoothed rows along one texel row (no step in v): the row's two texel rows and their weight are
 // found once, and only u moves. Samples that land on texel centres at a scale of one (a sprite
 // drawn unscaled) are the texels themselves, so that part of the row takes the nearest loop.
@@ -241,8 +308,7 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
     if (lo <= hi) {
       const int first = x0 + int(lo), last = x0 + int(hi);
       if (first > x0) linearSpanAny<Tint, Additive>(s, dst, x0, first - 1, cy, u, v);
-      scalarSpan<Sample::Nearest, Tint, Additive, false>(s, dst + size_t(lo) * 4, first, last, cy,
-                                                         u + lo * one, v);
+      nearestSpan<Tint, Additive>(s, dst + size_t(lo) * 4, first, last, cy, u + lo * one, v);
       if (last < x1)
         linearSpanAny<Tint, Additive>(s, dst + size_t(hi + 1) * 4, last + 1, x1, cy,
                                       u + (hi + 1) * one, v);
@@ -290,8 +356,7 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
       if constexpr (Additive) {
         out = _mm_add_epi16(d, _mm_andnot_si128(alpha, mul255v(t, a)));
       } else {
-        __m128i src =
-            _mm_or_si128(_mm_andnot_si128(alpha, mul255v(t, a)), _mm_and_si128(alpha, t));
+        __m128i src = _mm_or_si128(_mm_andnot_si128(alpha, mul255v(t, a)), _mm_and_si128(alpha, t));
         out = _mm_add_epi16(src, mul255v(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
       }
     }
@@ -316,6 +381,11 @@ SpanFn pickSpan(bool textured, bool smooth, bool tint, bool additive, bool gradi
   if (textured && smooth && !gradient) {
     if (tint) return additive ? linearSpan<true, true> : linearSpan<true, false>;
     return additive ? linearSpan<false, true> : linearSpan<false, false>;
+  }
+  if (!textured && !gradient) return additive ? flatSpan<true> : flatSpan<false>;
+  if (textured && !gradient) {
+    if (tint) return additive ? nearestSpan<true, true> : nearestSpan<true, false>;
+    return additive ? nearestSpan<false, true> : nearestSpan<false, false>;
   }
 #endif
   return pickScalarSpan(textured, smooth, tint, additive, gradient);

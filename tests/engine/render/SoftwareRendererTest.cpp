@@ -271,7 +271,8 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
     s.uHi = std::max(s.uLo, int64_t(pick(0, tw)) * one - one);
     s.vLo = int64_t(pick(0, th - 1)) * one;
     s.vHi = std::max(s.vLo, int64_t(pick(0, th)) * one - one);
-    bool tint = pick(0, 1), additive = pick(0, 1);
+    bool tint = pick(0, 1), additive = pick(0, 1), smooth = pick(0, 2) != 0;
+    const bool textured = pick(0, 4) != 0;  // else a flat colour
     if (tint) {
       s.r = uint32_t(pick(0, 255));
       s.g = uint32_t(pick(0, 255));
@@ -289,10 +290,11 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
     std::vector<uint8_t> row(size_t(n) * 4 + 8);
     for (uint8_t& b : row) b = uint8_t(pick(0, 255));
     std::vector<uint8_t> vec = row, scalar = row;
-    ox::pickSpan(true, true, tint, additive, false)(s, vec.data() + 4, 0, n - 1, 0.5f, u, v);
-    ox::pickScalarSpan(true, true, tint, additive, false)(s, scalar.data() + 4, 0, n - 1, 0.5f, u,
-                                                          v);
-    ASSERT_EQ(vec, scalar) << "round " << round << " tint " << tint << " additive " << additive;
+    ox::pickSpan(true, smooth, tint, additive, false)(s, vec.data() + 4, 0, n - 1, 0.5f, u, v);
+    ox::pickScalarSpan(true, smooth, tint, additive, false)(s, scalar.data() + 4, 0, n - 1, 0.5f, u,
+                                                            v);
+    ASSERT_EQ(vec, scalar) << "round " << round << " tint " << tint << " additive " << additive
+                           << " smooth " << smooth << " textured " << textured;
   }
 }
 
