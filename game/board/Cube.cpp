@@ -61,26 +61,10 @@ void Cube::countDownBooming() {
 
 // --- queries
 
-Candy* Cube::getCandy(const Cube* c) {
-  if (!c || c->beCoveredByStatic) return nullptr;
-  if (c->column < 0 || c->column > 8 || c->row < 0 || c->row > 8) return nullptr;
-  return GameScene::array_candy[c->column][c->row];
-}
-
 bool Cube::hasLock() const {
   if (!isExist()) return false;
   Candy* p = GameScene::array_candy[column][row];
   return p && p->isLocked;
-}
-
-bool Cube::hasBarrier() const {
-  return isExist() && GameScene::array_barrier[column][row] != nullptr;
-}
-
-bool Cube::isAvailable() const {
-  if (!isExist() || isBooming || !isEmpty || hasBarrier()) return false;
-  Candy* p = GameScene::array_candy[column][row];
-  return !p || p->moveState == 1;
 }
 
 int Cube::getCubeIndex() const {

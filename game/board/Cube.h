@@ -134,3 +134,23 @@ class Cube : public ox::Sprite {
   Cube() = default;
   void countDownBooming();
 };
+
+// The queries every fall pass asks of every cell, here so that they cost no call.
+#include "game/board/Candy.h"
+#include "game/board/GameScene.h"
+
+inline Candy* Cube::getCandy(const Cube* c) {
+  if (!c || c->beCoveredByStatic) return nullptr;
+  if (c->column < 0 || c->column > 8 || c->row < 0 || c->row > 8) return nullptr;
+  return GameScene::array_candy[c->column][c->row];
+}
+
+inline bool Cube::hasBarrier() const {
+  return isExist() && GameScene::array_barrier[column][row] != nullptr;
+}
+
+inline bool Cube::isAvailable() const {
+  if (!isExist() || isBooming || !isEmpty || hasBarrier()) return false;
+  Candy* p = GameScene::array_candy[column][row];
+  return !p || p->moveState == 1;
+}
