@@ -4,8 +4,8 @@
 // (at most kMaxFrames) is timed, update and draw apart; the counters are the worst frame and the
 // 99th percentile in milliseconds, and the most draw calls of a frame.
 //
-// ORCH_HEAVY_SHOTS=DIR also writes the frame that took longest to draw of each moment as
-// DIR/heavy-<moment>-<width>x<height>.png.
+// ORCH_HEAVY_SHOTS=DIR also writes the frame of each moment with the most triangles (the first of
+// them: the same frame in every build) as DIR/heavy-<moment>-<width>x<height>.png.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,7 +98,7 @@ void BM_HeavyMoment(benchmark::State& state) {
   const char* shots = std::getenv("ORCH_HEAVY_SHOTS");
   std::vector<double> draw, update;
   std::vector<uint8_t> worstPicture;
-  double worstDraw = -1;
+  size_t mostTriangles = 0;
   int maxCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -136,9 +136,9 @@ void BM_HeavyMoment(benchmark::State& state) {
       draw.push_back(g_renderer->lastDraw());
       update.push_back(total - g_renderer->lastDraw());
       maxCalls = std::max(maxCalls, g_renderer->drawCalls());
-      if (shots && g_renderer->lastDraw() > worstDraw) {
-        worstDraw = g_renderer->lastDraw();
-        worstPicture = g_renderer->pixels();
+      if (g_renderer->triangles() > mostTriangles) {
+        mostTriangles = g_renderer->triangles();
+        if (shots) worstPicture = g_renderer->pixels();
       }
       if (m.from >= 0 && f > 3 && game->settled()) break;
       if (m.from < 0 && f + 1 >= kRestFrames) break;
@@ -163,6 +163,7 @@ void BM_HeavyMoment(benchmark::State& state) {
   state.counters["update_p99_ms"] = percentile(update, 0.99);
   state.counters["draw_calls_max"] = maxCalls;
   state.counters["frames"] = double(draw.size()) / double(state.iterations());
+  state.counters["triangles_max"] = double(mostTriangles);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
