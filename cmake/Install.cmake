@@ -7,6 +7,9 @@ set(ORCH_APP_ID "org.orchardale.Orchardale")
 set(ORCH_SHARE "${CMAKE_INSTALL_DATADIR}/orchardale")
 
 install(TARGETS orchardale orchardale-level orchardale-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET orchardale-bot)
+  install(TARGETS orchardale-bot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 if(TARGET assetgen)
   install(PROGRAMS $<TARGET_FILE:assetgen> DESTINATION ${CMAKE_INSTALL_BINDIR}
           RENAME orchardale-assetgen)

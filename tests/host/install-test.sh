@@ -11,7 +11,7 @@ fail() { echo "install-test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 app=org.orchardale.Orchardale
-for f in bin/orchardale bin/orchardale-level bin/orchardale-sim share/orchardale/levels/data1/data1.txt \
+for f in bin/orchardale bin/orchardale-level bin/orchardale-sim bin/orchardale-bot share/orchardale/levels/data1/data1.txt \
   share/orchardale/assets/Orchardale-tilex-chp.plist share/applications/$app.desktop \
   share/metainfo/$app.metainfo.xml; do
   [[ -e "$prefix/$f" ]] || fail "$f is not installed"

@@ -8,6 +8,7 @@
 
 #include <iostream>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "tools/bot/Runner.h"
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
   CLI::App cli{"Orchardale bot: play seeded games of a level headless, print a JSON summary"};
   std::string level, policy = "greedy";
   bot::RunRequest r;
-  r.spec.levelsDir = ORCH_LEVEL_DIR;
-  r.spec.assetsDir = ORCH_ASSET_DIR;
+  const std::string installed = ox::installedDataDir("orchardale");  // an installed bot
+  r.spec.levelsDir = installed.empty() ? ORCH_LEVEL_DIR : installed + "/levels";
+  r.spec.assetsDir = installed.empty() ? ORCH_ASSET_DIR : installed + "/assets";
   bool quiet = false;
   cli.add_option("--level", level, "Chapter and level, C-L")->required();
   cli.add_option("--levels", r.spec.levelsDir, "Folder of the level files (dataC/dataL.txt)");

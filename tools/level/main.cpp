@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
   CLI::App* check = cli.add_subcommand("check", "Check level files: FILE:LINE: problem");
   check->add_option("FILE", files, "Level files")->required();
   levelkit::RenderRequest render;
-  render.assetsDir = ORCH_ASSET_DIR;
+  const std::string installed = ox::installedDataDir("orchardale");  // an installed kit
+  const std::string assets = installed.empty() ? ORCH_ASSET_DIR : installed + "/assets";
+  render.assetsDir = assets;
   std::string size = "480x800";
   CLI::App* draw = cli.add_subcommand("render", "Draw a level's board as the game builds it");
   draw->add_option("FILE", render.file, "Level file")->required();
@@ -74,6 +76,6 @@ int main(int argc, char** argv) {
     }
     return levelkit::renderLevel(render, std::cerr);
   }
-  if (sheet->parsed()) return levelkit::renderSheet(sheetDir, sheetOut, ORCH_ASSET_DIR, std::cerr);
+  if (sheet->parsed()) return levelkit::renderSheet(sheetDir, sheetOut, assets, std::cerr);
   return levelkit::checkFiles(files, std::cout) == 0 ? 0 : 1;
 }
