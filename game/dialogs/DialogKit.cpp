@@ -18,6 +18,11 @@ void swallowAllTouches(ox::Node* layer) {
   l->onTouchBegan = [](ox::Touch*, ox::Event*) { return true; };
   ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
                                                                                             layer);
+  // The mouse wheel stops here too: a list beneath a dialog stays where it is.
+  auto* wheel = ox::EventListenerMouse::create();
+  wheel->onMouseScroll = [](ox::Vec2, float, ox::Event*) { return true; };
+  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel,
+                                                                                            layer);
 }
 
 bool touchInside(ox::Node* node, ox::Touch* touch) {

@@ -16,7 +16,8 @@ class Touch;
 
 namespace dialogkit {
 
-// The backdrop claims every touch at its start, so nothing beneath a dialog can be touched.
+// The backdrop claims every touch at its start (and every turn of the mouse wheel), so nothing
+// beneath a dialog can be touched or scrolled.
 void swallowAllTouches(ox::Node* layer);
 
 // Whether a touch lies inside the node's rectangle (in its own coordinates) while the node and

@@ -59,11 +59,14 @@ void QuitPrompt::show() {
   layer->setName(kName);
   scene->addChild(layer, kZOrder);
 
-  // Nothing beneath the prompt can be touched.
+  // Nothing beneath the prompt can be touched or scrolled.
   auto* swallow = ox::EventListenerTouchOneByOne::create();
   swallow->setSwallowTouches(true);
   swallow->onTouchBegan = [](ox::Touch*, ox::Event*) { return true; };
   d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, layer);
+  auto* wheel = ox::EventListenerMouse::create();
+  wheel->onMouseScroll = [](ox::Vec2, float, ox::Event*) { return true; };
+  d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, layer);
   // Keys stop here: back keeps playing, Enter quits.
   d->getEventDispatcher()->addKeyReleased(layer, [](ox::KeyCode k, ox::Event* e) {
     e->stopPropagation();

@@ -1,8 +1,10 @@
 // The menus on a desktop: the mouse wheel scrolls the chapter list and turns the level pages
-// (only over them), and a level that cannot be opened says so before the chapter list is back.
+// (only over them, never beneath a dialog), and a level that cannot be opened says so before the
+// chapter list is back.
 #include <gtest/gtest.h>
 
 #include "engine/media/Label.h"
+#include "game/dialogs/DialogKit.h"
 #include "game/scenes/LevelNotice.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/game/scenes/MenuTestSupport.h"
@@ -43,6 +45,12 @@ TEST_F(WheelTest, TheWheelScrollsTheChapterListOnlyOverIt) {
   EXPECT_NEAR(list->getScrollPercent(), 0, 0.01);
   wheel({Flag::WIN_W / 2, Flag::WIN_H - 5}, -3);  // over the top bar
   EXPECT_NEAR(list->getScrollPercent(), 0, 0.01);
+  // A dialog's backdrop over the list keeps the wheel to itself.
+  auto* backdrop = ox::LayerColor::create({0, 0, 0, 120});
+  dialogkit::swallowAllTouches(backdrop);
+  list->getParent()->addChild(backdrop, 100);
+  wheel(over, -3);
+  EXPECT_NEAR(list->getScrollPercent(), 0, 0.01) << "scrolled beneath a dialog";
 }
 
 TEST_F(WheelTest, TheWheelTurnsTheLevelPagesOneANotch) {
