@@ -39,6 +39,8 @@ ox::Sprite* addButton(ox::Node* dialog, ox::Node* parent, const char* file, ox::
 }
 }  // namespace
 
+int DialogBuy::openShops = 0;
+
 // --- creation
 
 DialogBuy* DialogBuy::make(int index) {
@@ -96,6 +98,18 @@ bool DialogBuy::initWithBooster(int index) {
 ox::Sprite* DialogBuy::getButton(const char* file) const {
   if (!panel) return nullptr;
   return dynamic_cast<ox::Sprite*>(panel->getChildByName(file));
+}
+
+void DialogBuy::onEnter() {
+  ox::LayerColor::onEnter();
+  if (!counted) ++openShops;
+  counted = true;
+}
+
+void DialogBuy::onExit() {
+  ox::LayerColor::onExit();
+  if (counted) --openShops;
+  counted = false;
 }
 
 // --- buttons

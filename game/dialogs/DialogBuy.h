@@ -32,10 +32,18 @@ class DialogBuy : public ox::LayerColor {
   // Seconds from a button's release to its action.
   static constexpr float kActDelay = 0.2f;
 
+  // A shop is open: the clock of a timed level waits meanwhile (the player is not playing).
+  static bool isOpen() { return openShops > 0; }
+  void onEnter() override;
+  void onExit() override;
+
  protected:
   DialogBuy() = default;
   bool initWithBooster(int booster);
 
+  // Shops on the running scene (counted in onEnter, uncounted in onExit).
+  static int openShops;
+  bool counted = false;
   int booster = 0;
   float baseScale = 1;
   ox::Sprite* panel = nullptr;

@@ -2,6 +2,7 @@
 #include "game/goals/MyTimer.h"
 
 #include "game/board/GameScene.h"
+#include "game/dialogs/DialogBuy.h"
 #include "game/shell/Flag.h"
 #include "game/turn/MoveBonus.h"
 
@@ -16,7 +17,11 @@ MyTimer* MyTimer::make(ox::Node* parent) {
 }
 
 void MyTimer::Func(float) {
-  if (!Flag::flag_touch_start || MoveBonus::flag_movebonus || GameScene::STATE_OF_GAME != 1) return;
+  // The clock waits before the first touch, during the move bonus, outside play and while the
+  // booster shop is open.
+  if (!Flag::flag_touch_start || MoveBonus::flag_movebonus || GameScene::STATE_OF_GAME != 1 ||
+      DialogBuy::isOpen())
+    return;
   const int left = Flag::num_usr_movetime - 1;
   if (left > 0) {
     Flag::num_usr_movetime = left;

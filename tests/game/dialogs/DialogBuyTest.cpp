@@ -96,3 +96,21 @@ TEST_F(DialogBuyTest, PurchasesAddUpAndClosingRefreshesThePanel) {
   tapButton(magic::kHammer);
   EXPECT_EQ(scene()->magicType, magic::kHammer);
 }
+
+TEST_F(DialogBuyTest, TheClockOfATimedLevelWaitsWhileTheShopIsOpen) {
+  DataLevel::setMagicNum(0, 0);
+  DataLevel::setUsrCoins(300);
+  play(2);                        // 60 seconds
+  Flag::flag_touch_start = true;  // the clock runs from the first touch
+  h().step(150);
+  const int running = Flag::num_usr_movetime;
+  EXPECT_LT(running, 60);
+  tap(onScreen(plus(magic::kHammer)));
+  DialogBuy* shop = openShop();
+  ASSERT_NE(shop, nullptr);
+  h().step(300);
+  EXPECT_EQ(Flag::num_usr_movetime, running) << "five seconds in the shop cost none";
+  press(shop, "btn_close.png");
+  h().step(130);
+  EXPECT_LT(Flag::num_usr_movetime, running);
+}
