@@ -41,29 +41,33 @@ bool HeadlessView::saveScreenshot(const std::string& path) {
   return screenshotWriter() && renderer_ && screenshotWriter()(*renderer_, path);
 }
 
-void HeadlessView::pollEvents() {
+void deliverInput(const InputEvent& e) {
   EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+  switch (e.kind) {
+    case InputEvent::Down:
+      d->touchBegan(0, e.pos);
+      break;
+    case InputEvent::Move:
+      d->touchMoved(0, e.pos);
+      break;
+    case InputEvent::Up:
+      d->touchEnded(0, e.pos);
+      break;
+    case InputEvent::Key:
+      d->keyPressed(e.key);
+      d->keyReleased(e.key);
+      break;
+    case InputEvent::Scroll:
+      d->mouseScrolled(e.pos, e.scrollY);
+      break;
+  }
+}
+
+void HeadlessView::pollEvents() {
   while (!pending_.empty()) {
     InputEvent e = pending_.front();
     pending_.pop_front();
-    switch (e.kind) {
-      case InputEvent::Down:
-        d->touchBegan(0, e.pos);
-        break;
-      case InputEvent::Move:
-        d->touchMoved(0, e.pos);
-        break;
-      case InputEvent::Up:
-        d->touchEnded(0, e.pos);
-        break;
-      case InputEvent::Key:
-        d->keyPressed(e.key);
-        d->keyReleased(e.key);
-        break;
-      case InputEvent::Scroll:
-        d->mouseScrolled(e.pos, e.scrollY);
-        break;
-    }
+    deliverInput(e);
   }
 }
 

@@ -24,6 +24,10 @@ struct InputEvent {
   float scrollY = 0;  // Scroll: wheel notches, positive up
 };
 
+// Hands one event to the director's event dispatcher, as a platform reports it (a key is pressed
+// and released).
+void deliverInput(const InputEvent& e);
+
 // A surface without a window: input comes from a queue, drawing goes to the installed renderer.
 class HeadlessView : public View {
  public:

@@ -197,12 +197,15 @@ void EventDispatcher::dispatchTouch(int phase, int id, Vec2 location) {
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 p) {
+  if (observer_) observer_(InputKind::Down, p, KeyCode::NONE);
   dispatchTouch(0, id, p);
 }
 void EventDispatcher::touchMoved(int id, Vec2 p) {
+  if (observer_) observer_(InputKind::Move, p, KeyCode::NONE);
   dispatchTouch(1, id, p);
 }
 void EventDispatcher::touchEnded(int id, Vec2 p) {
+  if (observer_) observer_(InputKind::Up, p, KeyCode::NONE);
   dispatchTouch(2, id, p);
 }
 void EventDispatcher::touchCancelled(int id, Vec2 p) {
@@ -220,6 +223,7 @@ void EventDispatcher::keyPressed(KeyCode key) {
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+  if (observer_) observer_(InputKind::Key, {}, key);
   Event ev;
   for (auto& l : ordered<EventListenerKeyboard>()) {
     if (!active(l.get())) continue;

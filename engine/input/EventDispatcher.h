@@ -100,6 +100,11 @@ class EventDispatcher {
   void keyPressed(KeyCode key);
   void keyReleased(KeyCode key);
   void mouseScrolled(Vec2 location, float scrollY);
+  // Told of every touch phase and key release the platform reports, before any listener (the
+  // desktop's replay recorder); null for none.
+  enum class InputKind { Down, Move, Up, Key };
+  using InputObserver = std::function<void(InputKind kind, Vec2 location, KeyCode key)>;
+  void setInputObserver(InputObserver observer) { observer_ = std::move(observer); }
   // Whether any touch is down now.
   bool hasActiveTouch() const { return !touches_.empty(); }
 
@@ -112,6 +117,7 @@ class EventDispatcher {
   std::vector<RefPtr<EventListener>> listeners_;
   std::vector<std::pair<int, RefPtr<Touch>>> touches_;
   unsigned seq_ = 0;
+  InputObserver observer_;
 };
 
 }  // namespace ox

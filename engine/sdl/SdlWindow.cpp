@@ -41,6 +41,8 @@ KeyCode mapKey(SDL_Keycode k) {
   }
 }
 
+WindowOptions g_options;
+
 class SdlWindowView : public View {
  public:
   SdlWindowView(const std::string& title, Size frame, bool fullscreen) : View(title, frame) {
@@ -120,6 +122,7 @@ class SdlWindowView : public View {
   }
 
   void pollEvents() override {
+    if (g_options.inputHook) g_options.inputHook();
     SDL_Event e;
     EventDispatcher* d = Director::getInstance()->getEventDispatcher();
     Application* app = Application::getInstance();
@@ -211,8 +214,6 @@ class SdlWindowView : public View {
   bool fullscreen_ = false;
   bool background_ = false;
 };
-
-WindowOptions g_options;
 
 SdlWindowView* g_window = nullptr;
 

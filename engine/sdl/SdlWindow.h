@@ -2,6 +2,7 @@
 // keys into engine input.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/app/View.h"
@@ -15,6 +16,8 @@ struct WindowOptions {
   bool fullscreen = false;
   std::string title;  // the window's title; "" keeps the name the application gives the surface
   std::string screenshot;  // PNG of the last frame, written when the loop ends
+  // Called at the start of each frame's input, before the window's own events (replays).
+  std::function<void()> inputHook;
 };
 
 // Installs the window factory; the application's launch then makes the window.

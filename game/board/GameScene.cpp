@@ -17,6 +17,7 @@
 int GameScene::GAME_CHARPTER = 1;
 int GameScene::GAME_LEVEL = 1;
 std::string GameScene::refusedWhy;
+void (*GameScene::onLevelStart)(int, int) = nullptr;
 int GameScene::STATE_OF_GAME = 0;
 int GameScene::stepCount = 0;
 int GameScene::fallflag = 0;

@@ -43,6 +43,9 @@ class GameScene : public ox::Layer {
   // line, or what the build found); set by the game scene when it refuses its level, cleared when
   // the next one starts to build. The programs report it.
   static std::string refusedWhy;
+  // Told when a level's board starts to build, before anything is drawn at random (the desktop's
+  // replay recorder); null for none. The board's draws are seeded from the clock's second then.
+  static void (*onLevelStart)(int chapter, int level);
 
   // Turn state: 0 waiting, 1 playing, 2 failed, 3 won, 4 paused.
   static int STATE_OF_GAME;

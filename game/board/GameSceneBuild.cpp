@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/app/Director.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/Label.h"
@@ -168,6 +170,10 @@ void GameScene::onEnter() {
 bool GameScene::buildLevel() {
   const int level = GAME_LEVEL;
   refusedWhy.clear();
+  if (onLevelStart) onLevelStart(GAME_CHARPTER, level);
+  // Each attempt draws from the clock's second alone, whatever the process played before, so the
+  // same second and the same input give the same board (replays).
+  srand48(ox::clock().seconds());
   std::string problem;
   if (!LevelChecker::checkGameLevel(GAME_CHARPTER, level, &problem)) {
     backToMenu("the level file does not pass the checker", problem);

@@ -17,6 +17,7 @@
 #include "game/shell/AppDelegate.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/Options.h"
+#include "host/desktop/Replay.h"
 
 namespace {
 
@@ -65,28 +66,45 @@ bool launchLevelRefused(const DesktopOptions& o) {
   return true;
 }
 
-int runHeadless(const DesktopOptions& o) {
-  std::vector<ox::ScriptEvent> events;
-  if (!o.script.empty()) {
-    std::string text, error;
-    if (!ox::readWholeFile(o.script, text, &error, ox::kMaxScriptBytes)) {
-      std::fprintf(stderr, "%s: %s\n", o.script.c_str(), error.c_str());
-      return 2;
-    }
-    if (!ox::parseScript(text, o.script, events, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
-    }
+// The input of a headless run: the replay's, or the --script file's. False after a message.
+bool readInput(const DesktopOptions& o, const ReplayFile* replay,
+               std::vector<ox::ScriptEvent>& events) {
+  if (replay) {
+    events = replay->events;
+    return true;
   }
+  if (o.script.empty()) return true;
+  std::string text, error;
+  if (!ox::readWholeFile(o.script, text, &error, ox::kMaxScriptBytes)) {
+    std::fprintf(stderr, "%s: %s\n", o.script.c_str(), error.c_str());
+    return false;
+  }
+  if (!ox::parseScript(text, o.script, events, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The virtual clock's first second: the replay's, --seed, or now.
+double startSecond(const DesktopOptions& o, const ReplayFile* replay) {
+  if (replay) return replay->seed;
+  return o.seed >= 0 ? double(o.seed) : double(ox::RealClock().seconds());
+}
+
+int runHeadless(const DesktopOptions& o, const ReplayFile* replay) {
+  std::vector<ox::ScriptEvent> events;
+  if (!readInput(o, replay, events)) return 2;
+  const long frames = o.frames >= 0 ? o.frames : replay ? replayFrames(*replay) : 0;
   AppDelegate app;
   ox::HeadlessOptions ho;
-  ho.startSecond = o.seed >= 0 ? double(o.seed) : ox::RealClock().seconds();
+  ho.startSecond = startSecond(o, replay);
   ho.frameSize = {float(o.width), float(o.height)};
   ox::installSdlHeadlessDrawing();  // off-screen software drawing: screenshots need no display
   ox::Headless h(app, ho);
   if (!h.launched() || launchLevelRefused(o)) return 1;
   size_t next = 0;
-  for (long f = 1; f <= o.frames; ++f) {
+  for (long f = 1; f <= frames; ++f) {
     while (next < events.size() && events[next].frame <= f) h.view()->queue(events[next++].event);
     h.step(1);
     // The level's board is built on the first frame.
@@ -100,21 +118,56 @@ int runHeadless(const DesktopOptions& o) {
   return 0;
 }
 
-int runWindow(const DesktopOptions& o) {
+int runWindow(const DesktopOptions& o, const ReplayFile* replay) {
+  // Fixed ticks on a virtual clock that starts now: every attempt can be played back exactly.
+  ox::setClock(std::make_unique<ox::VirtualClock>(startSecond(o, replay)));
   ox::WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
   wo.screenshot = o.screenshot;
   wo.title = "Orchardale";  // the game's name, not the surface's version-stamped one
+  size_t next = 0;
+  if (replay) {
+    wo.inputHook = [replay, &next] {
+      const auto frame = long(ox::Director::getInstance()->getTotalFrames());
+      while (next < replay->events.size() && replay->events[next].frame <= frame)
+        ox::deliverInput(replay->events[next++].event);
+    };
+  } else {
+    ReplayRecorder::install(
+        ox::FileUtils::instance().writablePath() + "/" + ReplayRecorder::kFolder, o.width,
+        o.height);
+  }
   ox::installSdlWindowFactory(wo);
   ox::Audio::install(std::make_unique<ox::SdlAudio>());
   AppDelegate app;
   app.initGLContextAttrs();
   if (!app.applicationDidFinishLaunching()) return 1;
   int rc = ox::runSdlLoop(app);
+  ReplayRecorder::uninstall();
   ox::Audio::install(std::make_unique<ox::RecordingAudio>());  // closes the sound device
+  ox::setClock(std::make_unique<ox::RealClock>());
   return rc;
+}
+
+// Reads --replay FILE into `r` and takes its level and size. False after a message.
+bool readReplay(DesktopOptions& o, ReplayFile& r) {
+  std::string text, error;
+  if (!ox::readWholeFile(o.replay, text, &error, ox::kMaxScriptBytes)) {
+    std::fprintf(stderr, "%s: %s\n", o.replay.c_str(), error.c_str());
+    return false;
+  }
+  if (!parseReplay(text, o.replay, r, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  o.level = std::to_string(r.chapter) + "-" + std::to_string(r.level);
+  if (!o.sizeGiven) {
+    o.width = r.width;
+    o.height = r.height;
+  }
+  return true;
 }
 
 }  // namespace
@@ -123,8 +176,12 @@ int runDesktop(int argc, char** argv) {
   DesktopOptions o;
   int rc = parseDesktopOptions(argc, argv, o);
   if (rc >= 0) return rc;
+  ReplayFile replay;
+  if (!o.replay.empty() && !readReplay(o, replay)) return 2;
+  const ReplayFile* r = o.replay.empty() ? nullptr : &replay;
   const std::string assets = setUpFiles(o);
+  if (r) prepareReplay(*r);
   AppDelegate::useGameScenes();
   if (!assetsComplete(assets)) return 1;
-  return o.headless ? runHeadless(o) : runWindow(o);
+  return o.headless ? runHeadless(o, r) : runWindow(o, r);
 }

@@ -32,6 +32,10 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   cli.add_option("--size", size, "Screen size in pixels, WxH (default 480x800)");
   cli.add_option("--data-dir", o.dataDir, "Writable folder for settings and logs");
   cli.add_option("--script", o.script, "Input script: FRAME down|move|up X Y, FRAME key CODE");
+  cli.add_option(
+      "--replay", o.replay,
+      "Play back a level attempt from the data folder's replays (headless: with --frames "
+      "or until its last input and 10 s more)");
   cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to this path");
   cli.add_option("--level", o.level, "Open this level straight away, as CHAPTER-LEVEL");
   cli.add_option("--levels", o.levelsDir, "Folder with the level files (dataC/dataL.txt)");
@@ -50,6 +54,7 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
     return 2;
   }
   if (!size.empty()) {
+    o.sizeGiven = true;
     if (!parsePair(size, 'x', o.width, o.height) || o.width < 16 || o.height < 16 ||
         o.width > 16384 || o.height > 16384) {
       std::fprintf(stderr, "--size: expected WxH in pixels, e.g. 768x1024, got '%s'\n",
@@ -62,7 +67,11 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
     std::fprintf(stderr, "--level: expected CHAPTER-LEVEL, e.g. 1-5, got '%s'\n", o.level.c_str());
     return 2;
   }
-  if (o.headless && o.frames < 0) {
+  if (!o.replay.empty() && (!o.script.empty() || !o.level.empty())) {
+    std::fprintf(stderr, "--replay holds its level and input: no --script or --level with it\n");
+    return 2;
+  }
+  if (o.headless && o.frames < 0 && o.replay.empty()) {
     std::fprintf(stderr, "--headless needs --frames N\n");
     return 2;
   }

@@ -8,8 +8,10 @@ struct DesktopOptions {
   long frames = -1;  // frames to run headless (required there)
   long seed = -1;    // start second of the virtual clock; -1: real time
   int width = 480, height = 800;
+  bool sizeGiven = false;  // --size was given (a replay keeps its own size otherwise)
   std::string dataDir;
   std::string script;
+  std::string replay;  // a level attempt to play back (Replay.h)
   std::string screenshot;
   std::string level;  // "C-L"
   std::string levelsDir;

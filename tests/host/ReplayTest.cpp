@@ -1,0 +1,175 @@
+// Replays: an attempt recorded while playing gives the same board when played back, whatever the
+// process drew before; the recorder keeps the newest attempts; bad replay files say where.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/Director.h"
+#include "engine/app/Headless.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "game/board/Candy.h"
+#include "game/board/Cube.h"
+#include "game/board/GameScene.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/Flag.h"
+#include "game/turn/BoardSetup.h"
+#include "host/desktop/Replay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ox::setLogToStderr(false);
+    paths = ox::FileUtils::instance().searchPaths();
+    first = AppDelegate::firstScene;
+    level = AppDelegate::levelScene;
+    AppDelegate::useGameScenes();
+    ox::FileUtils::instance().setSearchPaths({std::string(ORCH_FIXTURE_DIR) + "/levels/turn"});
+    dir = fs::temp_directory_path() / ("orch-replays-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    ox::Settings::reopen((dir / "settings.sqlite").string());
+  }
+  void TearDown() override {
+    ReplayRecorder::uninstall();
+    AppDelegate::launchChapter = AppDelegate::launchLevel = 0;
+    AppDelegate::firstScene = first;
+    AppDelegate::levelScene = level;
+    ox::FileUtils::instance().setSearchPaths(paths);
+    ox::Settings::reopen("");
+    fs::remove_all(dir);
+  }
+  // The board and the score, as they stand.
+  static std::string board() {
+    return BoardSetup::describe() + "score " + std::to_string(Flag::num_usr_score);
+  }
+  // Swaps a move the board offers, by touches, as a player does.
+  static bool swapOffered(ox::Headless& h) {
+    for (Cube* cell : GameScene::list_Cube) {
+      Candy* partner = cell ? cell->hasMatch() : nullptr;
+      Cube* from = partner ? partner->getCube() : nullptr;
+      if (!from) continue;
+      ox::Vec2 a = from->getPosition(), b = cell->getPosition();
+      h.touchDown(a);
+      h.step(1);
+      h.touchMove(a + (b - a) * 0.6f);
+      h.step(1);
+      h.touchUp(a + (b - a) * 0.6f);
+      h.step(240);
+      return true;
+    }
+    return false;
+  }
+  std::vector<std::string> paths;
+  ox::Scene* (*first)() = nullptr;
+  ox::Scene* (*level)() = nullptr;
+  fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(ReplayTest, ARecordedAttemptPlayedBackGivesTheSameBoard) {
+  std::string recorded;
+  {
+    ReplayRecorder::install((dir / ReplayRecorder::kFolder).string(), 480, 800);
+    for (int i = 0; i < 17; ++i) lrand48();  // what the process played before the attempt
+    AppDelegate::launchChapter = 2;
+    AppDelegate::launchLevel = 2;
+    AppDelegate app;
+    ox::HeadlessOptions o;
+    o.startSecond = 5000.5;
+    ox::Headless h(app, o);
+    ASSERT_TRUE(h.stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 600));
+    int swaps = 0;
+    for (int i = 0; i < 4; ++i) swaps += swapOffered(h);
+    ASSERT_EQ(swaps, 4);
+    h.step(600 - 240);
+    recorded = board();
+    ReplayRecorder::uninstall();
+  }
+  std::string text, error;
+  ASSERT_TRUE(ox::readWholeFile(ReplayRecorder::lastFile(), text)) << ReplayRecorder::lastFile();
+  ReplayFile r;
+  ASSERT_TRUE(parseReplay(text, "attempt", r, error)) << error;
+  EXPECT_EQ(r.chapter, 2);
+  EXPECT_EQ(r.level, 2);
+  EXPECT_EQ(r.seed, 5000.5);
+  EXPECT_GE(r.events.size(), 12u);  // down, move and up of each swap
+
+  // Played back in a process whose generator stands elsewhere.
+  srand48(99);
+  prepareReplay(r);
+  AppDelegate app;
+  ox::HeadlessOptions o;
+  o.startSecond = r.seed;
+  ox::Headless h(app, o);
+  size_t next = 0;
+  for (long f = 1; f <= replayFrames(r); ++f) {
+    while (next < r.events.size() && r.events[next].frame <= f)
+      h.view()->queue(r.events[next++].event);
+    h.step(1);
+  }
+  EXPECT_EQ(board(), recorded);
+}
+
+TEST_F(ReplayTest, TheRecorderKeepsTheNewestAttempts) {
+  const fs::path folder = dir / ReplayRecorder::kFolder;
+  fs::create_directories(folder);
+  for (int n = 1; n <= 25; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "attempt-%06d-1-1.txt", n);
+    std::ofstream(folder / name) << "level 1-1\nseed 0\n";
+  }
+  ReplayRecorder::install(folder.string(), 480, 800);
+  AppDelegate::launchChapter = 2;
+  AppDelegate::launchLevel = 2;
+  AppDelegate app;
+  ox::Headless h(app);
+  h.step(2);
+  EXPECT_EQ(ReplayRecorder::lastFile(), (folder / "attempt-000026-2-2.txt").string());
+  int kept = 0;
+  for (auto& e : fs::directory_iterator(folder)) {
+    ++kept;
+    EXPECT_GT(e.path().filename().string(), "attempt-000006") << e.path();
+  }
+  EXPECT_EQ(kept, ReplayRecorder::kKeep);
+}
+
+TEST(ReplayFile, BadFilesSayWhere) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"seed 1\n1 down 1 1\n", "r.txt:1: a replay needs its 'level' line"},
+      {"level 2-2\n", "r.txt:1: a replay needs its 'seed' line"},
+      {"level two\nseed 1\n", "r.txt:1: 'level' needs CHAPTER-LEVEL"},
+      {"level 2-2\nseed -4\n", "r.txt:2: 'seed' needs the clock's start"},
+      {"level 2-2\nseed 1\nsize 9x9\n", "r.txt:3: 'size' needs WxH"},
+      {"level 2-2\nseed 1\ngift 7 1 1\n", "r.txt:3: 'gift' needs KIND COUNT COLOUR"},
+      {"level 2-2\nseed 1\nspeed 2\n", "r.txt:3: unknown line 'speed'"},
+      {"level 2-2\nseed 1\n\n4 jump 1 1\n", "r.txt:4: unknown event 'jump'"},
+  };
+  for (const Case& c : cases) {
+    ReplayFile r;
+    std::string error;
+    EXPECT_FALSE(parseReplay(c.text, "r.txt", r, error)) << c.text;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+  ReplayFile r;
+  std::string error;
+  ASSERT_TRUE(parseReplay("# a note\nlevel 3-7\nseed 12.5\nsize 768x1024\ngift 1 2 3\n5 key 6\n",
+                          "r.txt", r, error))
+      << error;
+  EXPECT_EQ(replayHeader(r).substr(replayHeader(r).find('\n') + 1),
+            "level 3-7\nseed 12.5\nsize 768x1024\ngift 1 2 3\n");
+  ASSERT_EQ(r.events.size(), 1u);
+  EXPECT_EQ(scriptLine(r.events[0]), "5 key 6");
+}
