@@ -32,10 +32,12 @@ file(GLOB ORCH_WEB_SOURCES CONFIGURE_DEPENDS
 file(GLOB_RECURSE ORCH_WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 # The settings store lives in the browser's storage (engine/web/WebSettings.cpp).
 list(REMOVE_ITEM ORCH_WEB_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Settings.cpp)
-list(APPEND ORCH_WEB_SOURCES ${ORCH_WEB_GAME_SOURCES}
-  ${CMAKE_SOURCE_DIR}/host/bridge.cpp
-  ${CMAKE_SOURCE_DIR}/host/desktop/DesktopHost.cpp
-  ${CMAKE_SOURCE_DIR}/host/desktop/QuitPrompt.cpp)
+# The desktop host's answers and its on-screen helpers; not its program, options or window loop.
+file(GLOB ORCH_WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/desktop/*.cpp)
+list(REMOVE_ITEM ORCH_WEB_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/desktop/main.cpp
+     ${CMAKE_SOURCE_DIR}/host/desktop/DesktopMain.cpp ${CMAKE_SOURCE_DIR}/host/desktop/Options.cpp)
+list(APPEND ORCH_WEB_SOURCES ${ORCH_WEB_GAME_SOURCES} ${ORCH_WEB_HOST_SOURCES}
+  ${CMAKE_SOURCE_DIR}/host/bridge.cpp)
 
 add_executable(orchardale ${ORCH_WEB_SOURCES})
 target_include_directories(orchardale PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,5 +1,6 @@
 // The settings store in the browser: every key in the page's local storage under its own name,
-// the value as a decimal integer. A write is in the storage when setItem returns.
+// the value as a decimal integer. A write is in the storage when setItem returns; when it cannot
+// be (storage full or switched off), the values live on for the visit and the store says so once.
 #include <emscripten.h>
 
 #include <memory>
@@ -37,6 +38,14 @@ std::unique_ptr<Settings>& shared() {
   static std::unique_ptr<Settings> s;
   return s;
 }
+int& busyWait() {
+  static int ms = Settings::kBusyWaitMs;
+  return ms;
+}
+Settings::NotKeptListener& notKeptListener() {
+  static Settings::NotKeptListener l;
+  return l;
+}
 }  // namespace
 
 Settings& Settings::instance() {
@@ -47,6 +56,17 @@ Settings& Settings::instance() {
 
 void Settings::reopen(const std::string&) {
   shared().reset();
+}
+
+void Settings::setBusyWaitMs(int ms) {
+  busyWait() = ms;  // nothing waits in the browser; kept for the same interface
+}
+int Settings::busyWaitMs() {
+  return busyWait();
+}
+
+void Settings::setNotKeptListener(NotKeptListener listener) {
+  notKeptListener() = std::move(listener);
 }
 
 Settings::Settings(const std::string& path) : path_(path) {}
@@ -62,7 +82,19 @@ void Settings::close() {
 }
 void Settings::moveAside(const char*) {}
 
+void Settings::stopKeeping(const std::string& why) {
+  if (!notKept_.empty()) return;
+  notKept_ = why;
+  log("settings: the browser's storage %s; progress will not be kept", why.c_str());
+  if (notKeptListener())
+    notKeptListener()("Progress will not be saved: the browser's storage " + why);
+}
+
 bool Settings::lookup(const std::string& key, long long& value) {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    value = it->second;
+    return true;
+  }
   double v = 0;
   if (!orch_store_get(key.c_str(), &v)) return false;
   value = static_cast<long long>(v);
@@ -70,8 +102,10 @@ bool Settings::lookup(const std::string& key, long long& value) {
 }
 
 void Settings::store(const std::string& key, long long value) {
-  if (!orch_store_put(key.c_str(), static_cast<double>(value)))
-    log("settings: cannot store %s in the browser's storage", key.c_str());
+  if (kept() && orch_store_put(key.c_str(), static_cast<double>(value))) return;
+  // Storage full or switched off (a private window): the values live on for this visit.
+  unsaved_[key] = value;
+  stopKeeping("cannot be written");
 }
 
 int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
