@@ -120,8 +120,9 @@ bool ParticleConfig::fromPlist(const PlistValue& root, const std::string& file, 
 
 std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& path,
                                                            std::string& error) {
-  if (auto it = cache().find(path); it != cache().end()) return it->second;
+  // Kept by the file found, so that a name the search paths no longer hold is not answered.
   std::string full = FileUtils::instance().fullPathForFilename(path);
+  if (auto it = cache().find(full); !full.empty() && it != cache().end()) return it->second;
   std::string text;
   if (full.empty() || !readWholeFile(full, text)) {
     error = path + ": no such file";
@@ -131,7 +132,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& pa
   if (!parsePlist(text, path, root, error)) return nullptr;
   auto c = std::make_shared<ParticleConfig>();
   if (!fromPlist(root, path, *c, error)) return nullptr;
-  cache()[path] = c;
+  cache()[full] = c;
   return c;
 }
 

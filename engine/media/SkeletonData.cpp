@@ -278,18 +278,19 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& text,
 std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonPath,
                                                        const std::string& atlasPath,
                                                        std::string& error) {
-  const std::string key = jsonPath + "\n" + atlasPath;
-  if (auto it = cache().find(key); it != cache().end()) return it->second;
   auto& fu = FileUtils::instance();
-  std::string atlasText, text;
   std::string atlasFull = fu.fullPathForFilename(atlasPath);
+  std::string full = fu.fullPathForFilename(jsonPath);
+  // Kept by the files found, so that names the search paths no longer hold are not answered.
+  const std::string key = full + "\n" + atlasFull;
+  if (auto it = cache().find(key); !full.empty() && it != cache().end()) return it->second;
+  std::string atlasText, text;
   if (atlasFull.empty() || !readWholeFile(atlasFull, atlasText)) {
     error = atlasPath + ": no such file";
     return nullptr;
   }
   SkeletonAtlas atlas;
   if (!SkeletonAtlas::parse(atlasText, atlasPath, atlas, error)) return nullptr;
-  std::string full = fu.fullPathForFilename(jsonPath);
   if (full.empty() || !readWholeFile(full, text)) {
     error = jsonPath + ": no such file";
     return nullptr;

@@ -197,16 +197,17 @@ std::shared_ptr<const TimelineData> TimelineData::parse(const std::string& text,
 
 std::shared_ptr<const TimelineData> TimelineData::load(const std::string& path,
                                                        std::string& error) {
-  auto it = cache().find(path);
-  if (it != cache().end()) return it->second;
+  // Kept by the file found, so that a name the search paths no longer hold is not answered.
   std::string full = FileUtils::instance().fullPathForFilename(path);
+  auto it = full.empty() ? cache().end() : cache().find(full);
+  if (it != cache().end()) return it->second;
   std::string text;
   if (full.empty() || !readWholeFile(full, text)) {
     error = path + ": no such file";
     return nullptr;
   }
   auto data = parse(text, path, error);
-  if (data) cache()[path] = data;
+  if (data) cache()[full] = data;
   return data;
 }
 
