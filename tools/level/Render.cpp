@@ -4,6 +4,7 @@
 #include "tools/level/Render.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -266,6 +267,9 @@ int renderSheet(const std::string& dir, const std::string& out, const std::strin
   cairo_destroy(cr);
   const cairo_status_t st = cairo_surface_write_to_png(sheet, out.c_str());
   cairo_surface_destroy(sheet);
+  // The numbers' font came through cairo's font cache and fontconfig: both are let go.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (st != CAIRO_STATUS_SUCCESS) {
     err << out << ": " << cairo_status_to_string(st) << "\n";
     return 2;
