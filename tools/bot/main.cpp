@@ -11,6 +11,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "game/level/LevelChecker.h"
 #include "tools/bot/Runner.h"
 #include "tools/bot/Summary.h"
 #include "tools/sim/Sim.h"
@@ -43,6 +44,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   bot::parsePolicy(policy, r.policy);
+  // A level file that is missing or broken is named with its problems before any game.
+  const std::string file = r.spec.levelsDir + "/data" + std::to_string(r.spec.chapter) + "/data" +
+                           std::to_string(r.spec.level) + ".txt";
+  std::string text;
+  if (!ox::readWholeFile(file, text, &error, LevelChecker::kMaxFileBytes)) {
+    std::cerr << file << ": " << (error.empty() ? "cannot read the level file" : error) << "\n";
+    return 2;
+  }
+  const auto problems = LevelChecker::check(text, r.spec.chapter, r.spec.level);
+  for (const LevelProblem& p : problems) std::cerr << LevelChecker::format(file, p) << "\n";
+  if (!problems.empty()) return 2;
   ox::setLogToStderr(false);
   // The bot's games touch no player's progress.
   ox::Settings::reopen(":memory:");

@@ -239,9 +239,9 @@ TEST(BotProgram, BadArgumentsExitWithAMessage) {
       {"--level 1-1 --runs 0", "--runs"},
       {"--level 1-1 --runs 2 --policy clever", "--policy"},
       {"--level 1-1 --runs 2 --jobs 0", "--jobs"},
-      {"--level 9-9 --runs 2", "could not be opened"},
-      {"--level 9-9 --runs 4 --jobs 2", "could not be opened"},
-      {"--level 1-1 --runs 2 --levels /nonexistent", "could not be opened"},
+      {"--level 9-9 --runs 2", "data9/data9.txt: "},
+      {"--level 1-1 --runs 2 --levels /nonexistent", "/nonexistent/data1/data1.txt: "},
+      {"--level 1-9 --runs 2 --levels " ORCH_FIXTURE_DIR "/levels/broken", "data1/data9.txt:3:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
