@@ -15,11 +15,17 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "game/shell/Flag.h"
+#include "engine/media/BMFont.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/SkeletonData.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureCache.h"
+#include "engine/media/TimelineData.h"
 #include "host/bridge/HostBridge.h"
 
 // A test whose settings store is a file of its own, removed afterwards; the asset search paths are
-// put back as they were and the sprite sheets it loaded are dropped. The count of levels lost in
+// put back as they were and the sheets, timelines, particles, fonts and textures it loaded are
+// dropped. The count of levels lost in
 // the process starts at 0 for each test (a third loss offers to go on) and is given back.
 class StoreTest : public ::testing::Test {
  protected:
@@ -43,7 +49,17 @@ class StoreTest : public ::testing::Test {
     std::remove(path_.c_str());
     std::remove((path_ + ".closed").c_str());
     ox::FileUtils::instance().setSearchPaths(searchPaths_);
+    dropLoadedAssets();
+  }
+  // Every asset a test loaded is forgotten, so that what the next test finds depends on its own
+  // search paths only (a timeline found or not changes how long an effect runs).
+  static void dropLoadedAssets() {
     ox::SpriteFrameCache::instance().removeSpriteFrames();
+    ox::TimelineData::purgeCache();
+    ox::ParticleConfig::purgeCache();
+    ox::BMFont::purgeCache();
+    ox::SkeletonData::purgeCache();
+    ox::TextureCache::instance().removeAllTextures();
   }
   ox::RecordingAudio& audio() { return *ox::Audio::recorder(); }
 
