@@ -10,6 +10,7 @@
 #include "game/level/LevelChecker.h"
 #include "game/level/Tools_ReadWrite.h"
 #include "game/shell/Flag.h"
+#include "game/turn/PlayDriver.h"
 
 namespace levelkit {
 
@@ -62,6 +63,29 @@ std::string dumpJson(const std::string& text) {
   return j.dump();
 }
 
+namespace {
+// Whether the game's own fill gives the level a board with a move (the first fill of seed 0 and
+// the rebuilds the game allows): what the format cannot tell. The file lies at
+// DIR/dataC/dataL.txt.
+bool fillPlays(const std::string& path, int chapter, int level) {
+  const std::string tail =
+      "data" + std::to_string(chapter) + "/data" + std::to_string(level) + ".txt";
+  auto& files = ox::FileUtils::instance();
+  const std::vector<std::string> paths = files.searchPaths();
+  PlayDriver::Options o;
+  o.chapter = chapter;
+  o.level = level;
+  o.levelsDir = path.size() > tail.size() ? path.substr(0, path.size() - tail.size()) : ".";
+  bool plays = true;
+  {
+    PlayDriver game(o);
+    plays = game.started() || GameScene::refusedWhy != "no fill offers a move";
+  }
+  files.setSearchPaths(paths);
+  return plays;
+}
+}  // namespace
+
 int checkFiles(const std::vector<std::string>& paths, std::ostream& out) {
   int problems = 0;
   for (const std::string& path : paths) {
@@ -72,9 +96,14 @@ int checkFiles(const std::vector<std::string>& paths, std::ostream& out) {
       continue;
     }
     int chapter = 0, level = 0;
-    LevelChecker::levelFromPath(path, chapter, level);
-    for (const LevelProblem& p : LevelChecker::check(text, chapter, level)) {
+    const bool placed = LevelChecker::levelFromPath(path, chapter, level);
+    std::vector<LevelProblem> found = LevelChecker::check(text, chapter, level);
+    for (const LevelProblem& p : found) {
       out << LevelChecker::format(path, p) << "\n";
+      ++problems;
+    }
+    if (found.empty() && placed && !fillPlays(path, chapter, level)) {
+      out << path << ":1: no fill offers a move: the game would not play this level\n";
       ++problems;
     }
   }

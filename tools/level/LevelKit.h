@@ -13,6 +13,8 @@ std::string cellsJson(const std::string& list);
 std::string dumpJson(const std::string& text);
 // Checks files; writes one "FILE:LINE: what is wrong" line per problem to `out`. Returns the
 // number of problems.
+// A valid file named dataC/dataL.txt is also built as the game builds it: a level whose fill offers
+// no move is a problem too.
 int checkFiles(const std::vector<std::string>& paths, std::ostream& out);
 
 }  // namespace levelkit

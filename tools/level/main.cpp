@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
     std::cout << levelkit::dumpJson(text) << "\n";
     return 0;
   }
-  if (draw->parsed() || sheet->parsed()) {
+  if (draw->parsed() || sheet->parsed() || check->parsed()) {
     ox::setLogToStderr(false);
-    ox::Settings::reopen(":memory:");  // drawing a level touches no player's progress
+    ox::Settings::reopen(":memory:");  // building a level touches no player's progress
   }
   if (draw->parsed()) {
     unsigned w = 0, h = 0;

@@ -80,6 +80,16 @@ TEST(LevelKit, CheckReportsFileAndLine) {
             std::string::npos);
 }
 
+TEST(LevelKit, CheckRefusesALevelTheFillCannotPlay) {
+  std::ostringstream out;
+  EXPECT_EQ(levelkit::checkFiles({kFixtures + "board/data9/data4.txt"}, out), 1);
+  EXPECT_EQ(out.str(), kFixtures +
+                           "board/data9/data4.txt:1: no fill offers a move: the game would not "
+                           "play this level\n");
+  std::ostringstream fine;
+  EXPECT_EQ(levelkit::checkFiles({kFixtures + "board/data9/data1.txt"}, fine), 0) << fine.str();
+}
+
 TEST(LevelKit, ProgramExitCodes) {
   std::string out;
   EXPECT_EQ(run("cells \"0~2,4\"", &out), 0);
