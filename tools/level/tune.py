@@ -9,8 +9,9 @@ limit: down when the bot wins too often, using the moves (or seconds) the bot ha
 wins (a game won with L left is also won with up to L fewer), up by a step when it wins too
 rarely. The level files are rebuilt after every round (make_levels.py).
 
-The bands are those of the balance report: chapter 1 levels 1-10 at least 90 %, hard levels
-15-50 %, and for the others the band below (the target is the middle of the band).
+The bands lie inside those of the balance report (docs/balance/README.md): chapter 1 levels
+1-10 at least 90 %, hard levels 15-50 %, the others narrower than the report asks, each with a
+target the limit is moved toward; the last twelve levels of chapter 4 aim lower still.
 """
 
 from __future__ import annotations
@@ -32,8 +33,12 @@ import make_levels  # noqa: E402
 
 BANDS = {"easy": (0.75, 1.0), "relief": (0.8, 1.0), "medium": (0.5, 0.85), "hard": (0.15, 0.5)}
 TARGETS = {"easy": 0.88, "relief": 0.92, "medium": 0.68, "hard": 0.32}
+# The last twelve levels of the game, the hardest of all.
+END_TARGETS = {"easy": 0.8, "relief": 0.85, "medium": 0.55, "hard": 0.22}
 # The share of the limit a typical (median) win leaves.
 LEFT_SHARE = {"easy": 0.3, "relief": 0.35, "medium": 0.2, "hard": 0.1}
+# Goals grow at most this many times over the design's.
+GOAL_CAP = 10.0
 FIRST_LEVELS = (0.9, 1.0)  # chapter 1, levels 1-10
 FIRST_TARGET = 0.95
 LIMITS = os.path.join(HERE, "limits.json")
@@ -48,6 +53,8 @@ def band(lv) -> tuple[float, float]:
 def target(lv) -> float:
     if lv.chapter == 1 and lv.level <= 10:
         return FIRST_TARGET
+    if lv.chapter == 4 and lv.level > 36:
+        return END_TARGETS[lv.aim]
     return TARGETS[lv.aim]
 
 
@@ -117,13 +124,13 @@ def step_level(lv, design, knobs: dict, s: dict) -> dict:
         return new
     if m - cut >= floor:
         new["limit"] = m - cut
-    elif scalable(lv):
+    elif scalable(lv) and f < GOAL_CAP:
         # The goals are met too fast for a sensible budget: keep the budget, raise the goals so
         # that a typical win uses (1 - share) of it.
         keep = max(floor, min(m, 24 if not timed else 60))
         new["limit"] = keep
-        new["goals"] = round(min(10.0, f * max(1.15, (1 - share) * keep / used)), 2)
-    elif c < 5:
+        new["goals"] = round(min(GOAL_CAP, f * max(1.15, (1 - share) * keep / used)), 2)
+    elif c < 5 and design.colours > 3:  # three-colour levels keep their three colours
         new["limit"] = max(floor, m - cut)
         new["colours"] = c + 1
     else:
