@@ -75,8 +75,7 @@ void Ice_Xia::doCrush() {
   }
   cell->hasWhat = Cube::kCandy;
   if (freed->makeGroupCrush()) {
-    Flag::Flag_En_Check_Crush = 0;
-    Flag::FLAG_OTHERS = true;
+    Flag::requestCrushCheck();
   }
 }
 

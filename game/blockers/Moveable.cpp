@@ -53,8 +53,7 @@ void tryGroup(Cube* cell, bool plainOnly) {
   Candy* p = GameScene::array_candy[cell->column][cell->row];
   if (!p || (plainOnly && p->spType != Candy::kNormal)) return;
   if (p->makeGroupCrush()) {
-    Flag::Flag_En_Check_Crush = 0;
-    Flag::FLAG_OTHERS = true;
+    Flag::requestCrushCheck();
   }
 }
 

@@ -53,7 +53,7 @@ void Cube::countDownBooming() {
   if (count_booming >= kBoomingTicks) {
     isBooming = false;
     count_booming = 0;
-    Flag::Flag_En_Check_Fall = 0;
+    Flag::Flag_En_Check_Fall = Flag::kFallRunning;
   } else {
     ++count_booming;
   }

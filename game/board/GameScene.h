@@ -12,6 +12,7 @@
 #include "engine/base/Types.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Scene.h"
+#include "game/shell/Flag.h"
 
 namespace ox {
 class Node;
@@ -275,8 +276,9 @@ class GameScene : public ox::Layer {
   // ===== end of goals and dialogs =====
 
   // --- instance fields
-  // The turn state machine's: 0 none, 1 win pending, 2 loss pending; ticks of the end delay.
-  int pendingEnd = 0;
+  // The turn state machine's pending end (Flag::kEndNone, kEndWinPending, kEndLossPending); ticks
+  // of the end delay.
+  int pendingEnd = Flag::kEndNone;
   int endDelayCount = 0;
   bool blockersDue = true;
   bool praisedAmaze = false, praisedExciting = false, praisedIncredible = false;

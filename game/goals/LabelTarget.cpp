@@ -347,8 +347,7 @@ void LabelTarget::completeGoal(int kind, ox::Label* label) {
       break;
   }
   // A met goal may end the level: the settled board decides.
-  Flag::Flag_En_Check_Crush = 0;
-  Flag::FLAG_OTHERS = true;
+  Flag::requestCrushCheck();
 }
 
 // --- flights

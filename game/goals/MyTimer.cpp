@@ -28,8 +28,7 @@ void MyTimer::Func(float) {
   } else {
     // Time is up: the settled board decides the level.
     Flag::num_usr_movetime = 0;
-    Flag::Flag_En_Check_Crush = 0;
-    Flag::FLAG_OTHERS = true;
+    Flag::requestCrushCheck();
   }
   Flag::flag_update_movetime = true;
 }

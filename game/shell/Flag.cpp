@@ -1,7 +1,7 @@
 // Flag statics with their start values, the level-start reset and the small helpers.
 //
-// Sections: statics; star bar and stars; sprites; moves; press feedback; host button area; level
-// start.
+// Sections: statics; star bar and stars; sprites; turn protocol; moves; press feedback; host button
+// area; level start.
 #include "game/shell/Flag.h"
 
 #include "engine/actions/ActionInterval.h"
@@ -53,9 +53,9 @@ int Flag::flag_boom_swaptimes = 0;
 int Flag::TIME_OF_FAIL = 0;
 
 bool Flag::FLAG_TOUCH_SWAP_EN = true;
-int Flag::Flag_En_Check_Crush = -1;
-int Flag::Flag_En_Check_Fall = -1;
-int Flag::FLAG_SWAPCRSUH_OCCUR = 0;
+int Flag::Flag_En_Check_Crush = kCrushIdle;
+int Flag::Flag_En_Check_Fall = kFallIdle;
+int Flag::FLAG_SWAPCRSUH_OCCUR = kSwapNone;
 bool Flag::FLAG_KING_CRUSH_EN = false;
 bool Flag::FLAG_OTHERS = false;
 bool Flag::FLAG_IS_CRUSHING = false;
@@ -141,6 +141,13 @@ ox::Sprite* Flag::getSpriteByTex(const std::string& name) {
   return ox::Sprite::create(name);
 }
 
+// --- turn protocol
+
+void Flag::requestCrushCheck() {
+  Flag_En_Check_Crush = kCrushRequested;
+  FLAG_OTHERS = true;
+}
+
 // --- moves
 
 void Flag::freshMoves() {
@@ -213,9 +220,9 @@ void Flag::resetForLevel() {
   flag_boom_swaptimes = 0;
 
   FLAG_TOUCH_SWAP_EN = true;
-  Flag_En_Check_Crush = -1;
-  Flag_En_Check_Fall = -1;
-  FLAG_SWAPCRSUH_OCCUR = 0;
+  Flag_En_Check_Crush = kCrushIdle;
+  Flag_En_Check_Fall = kFallIdle;
+  FLAG_SWAPCRSUH_OCCUR = kSwapNone;
   FLAG_OTHERS = false;
   FLAG_IS_CRUSHING = false;
   flag_sp_boomming = false;

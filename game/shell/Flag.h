@@ -64,6 +64,54 @@ class Flag {
   static int TIME_OF_FAIL;  // never reset
 
   // --- turn protocol
+  // The game scene's update is the one loop of play; the rest of the game steers it through the
+  // values below and it reacts on its next frame.
+  //
+  // Flag_En_Check_Crush: the crush check.
+  //   kCrushIdle: nothing to check. Set by the turn loop once it has confirmed or dropped a check,
+  //     and by the level-start reset.
+  //   kCrushRequested: the board may have changed and must be settled. Set by a landed swap
+  //     (GameSwap), a swap combination, and by requestCrushCheck() from anything that changes the
+  //     board outside a swap (effects, blockers, goal flights, boosters, the timer, the touch
+  //     slide); cleared by the turn loop, which confirms it or drops it.
+  //   kCrushConfirmed: crushes resolved, falling may start. Set by the turn loop, which turns it
+  //     back to kCrushIdle on the next frame as it starts the fall check.
+  static constexpr int kCrushIdle = -1;
+  static constexpr int kCrushRequested = 0;
+  static constexpr int kCrushConfirmed = 2;
+  //
+  // Flag_En_Check_Fall: the fall check.
+  //   kFallIdle: no fall check. Set by the turn loop at the end of a turn, and by the level-start
+  //     reset.
+  //   kFallRunning: pieces may fall. Set by the turn loop after a confirmed crush check, by a cell
+  //     whose booming mark clears, by a diagonal slide and by the move bonus when it is done;
+  //     cleared by the turn loop (to kFallSettled) once no fall is possible.
+  //   kFallSettled: the board is still, the turn ends. Set by the turn loop, which ends the turn
+  //     and turns it back to kFallIdle.
+  static constexpr int kFallIdle = -1;
+  static constexpr int kFallRunning = 0;
+  static constexpr int kFallSettled = 2;
+  //
+  // FLAG_SWAPCRSUH_OCCUR: the outcome of the last swap.
+  //   kSwapNone: no swap outcome pending. Set by the turn loop once it has used the outcome, and by
+  //     the level-start reset.
+  //   kSwapAccepted: the swap made a crush (or a combination). Set by GameSwap; cleared by the turn
+  //     loop as it confirms the crush check.
+  //   kSwapRejected: the swap made none and slides back. Set by GameSwap; cleared by the turn loop
+  //     as it starts the slide back.
+  static constexpr int kSwapNone = 0;
+  static constexpr int kSwapAccepted = 1;
+  static constexpr int kSwapRejected = 2;
+  //
+  // GameScene::pendingEnd: the end of the level waiting for its delay.
+  //   kEndNone: play goes on. Set by the turn loop when the delay has passed and the win or loss
+  //     is shown.
+  //   kEndWinPending, kEndLossPending: set by the turn loop's game-state check (goals met; moves
+  //     or time out, a timer bomb, no move left); cleared by the turn loop after the end delay.
+  static constexpr int kEndNone = 0;
+  static constexpr int kEndWinPending = 1;
+  static constexpr int kEndLossPending = 2;
+
   static bool FLAG_TOUCH_SWAP_EN;
   static int Flag_En_Check_Crush;
   static int Flag_En_Check_Fall;
@@ -107,6 +155,9 @@ class Flag {
   static bool flag_with_number_rc;
 
   // --- helpers
+  // Asks the turn loop for a crush check after a change to the board outside a swap: sets
+  // Flag_En_Check_Crush to kCrushRequested and FLAG_OTHERS.
+  static void requestCrushCheck();
   // A sprite of a loaded sheet's frame; null (after the warning "my-warning : NAME is not
   // exist.") when the frame is not loaded.
   static ox::Sprite* getSprite(const std::string& name);

@@ -269,7 +269,7 @@ void Cube::resetboomming() {
   runAction(ox::Sequence::create(ox::DelayTime::create(0.3f), ox::CallFunc::create([this] {
                                    isBooming = false;
                                    count_booming = 0;
-                                   Flag::Flag_En_Check_Fall = 0;
+                                   Flag::Flag_En_Check_Fall = Flag::kFallRunning;
                                  })));
 }
 
@@ -303,8 +303,7 @@ void Candy::runFruitAction(ox::Vec2) {
           ++Flag::num_usr_fruit1;
         flag_fruit_flying = false;
         if (LabelTarget::flightsInAir > 0) --LabelTarget::flightsInAir;
-        Flag::Flag_En_Check_Crush = 0;
-        Flag::FLAG_OTHERS = true;
+        Flag::requestCrushCheck();
         Flag::playSound(kSoundFruitHome);
         if (GameScene::layerAnimation) {
           auto* star = Tools::playParticalEffect(nullptr, target, "particle_xingxing_star.plist");

@@ -72,7 +72,7 @@ void Candy::moveByForDiagonal(Cube* target) {
   moveState = 1;
   target->isEmpty = false;
   leaveCell(this, source);
-  Flag::Flag_En_Check_Fall = 0;
+  Flag::Flag_En_Check_Fall = Flag::kFallRunning;
   Flag::FLAG_TOUCH_SWAP_EN = false;
   runAction(ox::Sequence::create(ox::MoveTo::create(Fall::t0_one, to),
                                  ox::CallFunc::create([this] { CallBack_Diagonal(); })));

@@ -111,8 +111,7 @@ namespace {
 // The end of one piece's part of a reshuffle exchange: it lands and looks for a group.
 void afterExchange(Candy* p) {
   p->moveState = 2;
-  Flag::FLAG_OTHERS = true;
-  Flag::Flag_En_Check_Crush = 0;
+  Flag::requestCrushCheck();
   bool found = Candy::isNormal(p) && p->makeGroupCrush();
   Cube* cell = p->getCube();
   if (!found && p->isFruit() && cell && cell->isFruitExit) p->runFruitAction(cell->getPosition());

@@ -51,12 +51,12 @@ bool isFirstLevels() {
 void GameScene::update(float) {
   switch (STATE_OF_GAME) {
     case 0:
-      if (pendingEnd == 2 && endDelayCount > kEndDelayTicks) {
+      if (pendingEnd == Flag::kEndLossPending && endDelayCount > kEndDelayTicks) {
         STATE_OF_GAME = 2;
-        pendingEnd = 0;
-      } else if (pendingEnd == 1 && endDelayCount > kEndDelayTicks) {
+        pendingEnd = Flag::kEndNone;
+      } else if (pendingEnd == Flag::kEndWinPending && endDelayCount > kEndDelayTicks) {
         STATE_OF_GAME = 3;
-        pendingEnd = 0;
+        pendingEnd = Flag::kEndNone;
       }
       break;
     case 1:
@@ -92,32 +92,34 @@ bool GameScene::updatePlaying() {
       !MoveBonus::flag_movebonus && (!isFirstLevels() || Flag::flag_touch_start))
     Match::makeMatch();
 
-  if (Flag::Flag_En_Check_Crush == 0) {
-    if (Flag::FLAG_SWAPCRSUH_OCCUR == 1 || Flag::FLAG_KING_CRUSH_EN || Flag::FLAG_OTHERS) {
-      Flag::Flag_En_Check_Crush = 2;
-      Flag::FLAG_SWAPCRSUH_OCCUR = 0;
+  if (Flag::Flag_En_Check_Crush == Flag::kCrushRequested) {
+    if (Flag::FLAG_SWAPCRSUH_OCCUR == Flag::kSwapAccepted || Flag::FLAG_KING_CRUSH_EN ||
+        Flag::FLAG_OTHERS) {
+      Flag::Flag_En_Check_Crush = Flag::kCrushConfirmed;
+      Flag::FLAG_SWAPCRSUH_OCCUR = Flag::kSwapNone;
       Flag::FLAG_KING_CRUSH_EN = false;
       Flag::FLAG_OTHERS = false;
-    } else if (Flag::FLAG_SWAPCRSUH_OCCUR == 2) {
+    } else if (Flag::FLAG_SWAPCRSUH_OCCUR == Flag::kSwapRejected) {
       GameSwap::SwapReverse(candyStart, candyEnd);
-      Flag::FLAG_SWAPCRSUH_OCCUR = 0;
-      Flag::Flag_En_Check_Crush = -1;
+      Flag::FLAG_SWAPCRSUH_OCCUR = Flag::kSwapNone;
+      Flag::Flag_En_Check_Crush = Flag::kCrushIdle;
       return false;
     }
   }
-  if (Flag::Flag_En_Check_Crush == 2) {
-    Flag::Flag_En_Check_Fall = 0;
-    Flag::Flag_En_Check_Crush = -1;
+  if (Flag::Flag_En_Check_Crush == Flag::kCrushConfirmed) {
+    Flag::Flag_En_Check_Fall = Flag::kFallRunning;
+    Flag::Flag_En_Check_Crush = Flag::kCrushIdle;
   }
-  if (Flag::Flag_En_Check_Fall == 0) {
+  if (Flag::Flag_En_Check_Fall == Flag::kFallRunning) {
     ++fallflag;
     if (Flag::flag_en_makefall && !Flag::flag_sp_boomming && !Flag::flag_sp_making) {
       makeAllFall();
       Flag::flag_en_makefall = false;
     }
-    if (!Fall::hasFallPossible() && !waitForGoalFlights()) Flag::Flag_En_Check_Fall = 2;
+    if (!Fall::hasFallPossible() && !waitForGoalFlights())
+      Flag::Flag_En_Check_Fall = Flag::kFallSettled;
   }
-  if (Flag::Flag_En_Check_Fall == 2) return endTurn();
+  if (Flag::Flag_En_Check_Fall == Flag::kFallSettled) return endTurn();
   return true;
 }
 
@@ -137,7 +139,7 @@ bool GameScene::waitForGoalFlights() {
 // --- turn end
 
 bool GameScene::endTurn() {
-  Flag::Flag_En_Check_Fall = -1;
+  Flag::Flag_En_Check_Fall = Flag::kFallIdle;
   fallflag = 0;
   makePraise();
   Flag::num_usr_score_record = Flag::num_usr_score;
@@ -145,7 +147,7 @@ bool GameScene::endTurn() {
 
   if (Candy::makeTimerJudge()) {
     STATE_OF_GAME = 0;
-    pendingEnd = 2;
+    pendingEnd = Flag::kEndLossPending;
     lastGameState = 2;
     return false;
   }
@@ -154,8 +156,7 @@ bool GameScene::endTurn() {
     if (handleVirusMoveable()) {
       setDoorFlag();
       setTopStraightFlag();
-      Flag::Flag_En_Check_Crush = 0;
-      Flag::FLAG_OTHERS = true;
+      Flag::requestCrushCheck();
       return false;
     }
   }
@@ -168,7 +169,7 @@ bool GameScene::endTurn() {
   if (lastGameState == 2) {
     STATE_OF_GAME = 0;
     Flag::FLAG_TOUCH_SWAP_EN = false;
-    pendingEnd = 2;
+    pendingEnd = Flag::kEndLossPending;
     return false;
   }
   if (lastGameState == 3) {
@@ -181,7 +182,7 @@ bool GameScene::endTurn() {
       return false;
     }
     STATE_OF_GAME = 0;
-    pendingEnd = 1;
+    pendingEnd = Flag::kEndWinPending;
     return false;
   }
   if (!Match::hasMatch()) {
@@ -200,7 +201,7 @@ bool GameScene::endTurn() {
       lastGameState = 2;
       STATE_OF_GAME = 0;
       Flag::FLAG_TOUCH_SWAP_EN = false;
-      pendingEnd = 2;
+      pendingEnd = Flag::kEndLossPending;
     } else {
       ++fruitlessReshuffles;
     }
@@ -272,7 +273,7 @@ void GameScene::openPauseFlow() {
 
 void GameScene::update_sec(float) {
   ++Candy::count_sound;
-  if (pendingEnd != 0) ++endDelayCount;
+  if (pendingEnd != Flag::kEndNone) ++endDelayCount;
 }
 
 // --- praise

@@ -90,14 +90,14 @@ void GameSwap::onArrival(Candy* a, Candy* b, Cube* cellA, Cube* cellB) {
     return;
   }
 
-  Flag::Flag_En_Check_Crush = 0;
+  Flag::Flag_En_Check_Crush = Flag::kCrushRequested;
   const bool foundA = a->makeGroupCrush();
   const bool foundB = b->makeGroupCrush();
   if (!foundA && !foundB) {
-    Flag::FLAG_SWAPCRSUH_OCCUR = 2;
+    Flag::FLAG_SWAPCRSUH_OCCUR = Flag::kSwapRejected;
     return;
   }
-  Flag::FLAG_SWAPCRSUH_OCCUR = 1;
+  Flag::FLAG_SWAPCRSUH_OCCUR = Flag::kSwapAccepted;
   setCoverredStatic(cellA, cellB);
   Flag::freshMoves();
   Candy* other = foundA ? b : a;

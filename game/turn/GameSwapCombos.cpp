@@ -18,8 +18,8 @@ bool isLine(const Candy* p) {
 
 // The swap stands and its crush check is due.
 void accepted() {
-  Flag::Flag_En_Check_Crush = 0;
-  Flag::FLAG_SWAPCRSUH_OCCUR = 1;
+  Flag::Flag_En_Check_Crush = Flag::kCrushRequested;
+  Flag::FLAG_SWAPCRSUH_OCCUR = Flag::kSwapAccepted;
 }
 }  // namespace
 

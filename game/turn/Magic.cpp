@@ -232,8 +232,7 @@ void GameScene::runMagicAction_Do(int type, ox::Node* layer, ox::Vec2 position) 
                                                      }
                                                      for (Cube* c : hit)
                                                        if (Cube::isExist(c)) c->setCrush();
-                                                     Flag::Flag_En_Check_Crush = 0;
-                                                     Flag::FLAG_OTHERS = true;
+                                                     Flag::requestCrushCheck();
                                                    })));
 }
 

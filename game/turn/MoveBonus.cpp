@@ -258,7 +258,7 @@ void MoveBonus::tickFiring() {
     allConverted = false;
     readyToFire = false;
     is_movebonus_doing = false;
-    Flag::Flag_En_Check_Fall = 0;
+    Flag::Flag_En_Check_Fall = Flag::kFallRunning;
     unschedule(kTimerKey);
     removeAllChildren();
   }

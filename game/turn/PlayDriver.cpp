@@ -126,13 +126,14 @@ PlayDriver::Turn PlayDriver::swap(int a, int b) {
 // --- settling
 
 bool PlayDriver::levelEnded() const {
-  return scene_ && (scene_->pendingEnd != 0 || GameScene::STATE_OF_GAME != 1);
+  return scene_ && (scene_->pendingEnd != Flag::kEndNone || GameScene::STATE_OF_GAME != 1);
 }
 
 bool PlayDriver::settled() const {
   if (levelEnded()) return true;
-  if (!Flag::FLAG_TOUCH_SWAP_EN || GameSwap::flag_swap || Flag::Flag_En_Check_Crush != -1 ||
-      Flag::Flag_En_Check_Fall != -1 || Flag::FLAG_SWAPCRSUH_OCCUR != 0)
+  if (!Flag::FLAG_TOUCH_SWAP_EN || GameSwap::flag_swap ||
+      Flag::Flag_En_Check_Crush != Flag::kCrushIdle ||
+      Flag::Flag_En_Check_Fall != Flag::kFallIdle || Flag::FLAG_SWAPCRSUH_OCCUR != Flag::kSwapNone)
     return false;
   for (const Candy* p : GameScene::list_Candy)
     if (p && !pieceAtRest(p)) return false;

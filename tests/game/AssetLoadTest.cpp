@@ -468,8 +468,7 @@ class AssetLoadTest : public StoreTest {
           Flag::num_usr_cream = std::max(Flag::num_usr_cream, Flag::num_target_cream);
           Flag::num_usr_brick = std::max(Flag::num_usr_brick, Flag::num_target_brick);
           Flag::flag_update_target = true;
-          Flag::Flag_En_Check_Crush = 0;  // asks for the settled-board check
-          Flag::FLAG_OTHERS = true;
+          Flag::requestCrushCheck();  // asks for the settled-board check
         } else {
           Flag::num_usr_movetime = 1;
         }

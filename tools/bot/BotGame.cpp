@@ -170,7 +170,8 @@ GameResult playGame(const GameSpec& spec, long seed, Policy policy, bool keepTur
 
   GameScene* scene = game.scene();
   res.won = res.stalled == 0 && scene &&
-            (scene->lastGameState == 3 || scene->pendingEnd == 1 || GameScene::STATE_OF_GAME == 3);
+            (scene->lastGameState == 3 || scene->pendingEnd == Flag::kEndWinPending ||
+             GameScene::STATE_OF_GAME == 3);
   res.score = Flag::num_usr_score;
   if (res.won) {
     // The moves (or seconds) left when the level was decided, before the bonus spends them.

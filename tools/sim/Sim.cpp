@@ -344,7 +344,7 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
     PlayDriver::Turn t =
         s.booster ? driver.useBooster(s.booster, s.from) : driver.swap(s.from, s.to);
     // ===== Goals and dialogs: a decided level shows its result dialog after its short wait =====
-    if (driver.scene() && driver.scene()->pendingEnd != 0)
+    if (driver.scene() && driver.scene()->pendingEnd != Flag::kEndNone)
       driver.headless().stepUntil(
           [] {
             return GameScene::dialogSuccess != nullptr || GameScene::dialogFail != nullptr ||

@@ -188,6 +188,5 @@ void Crush_King::finish() {
       GameScene::array_candy[cube->column][cube->row] = nullptr;
   }
   removeFromParent();
-  Flag::Flag_En_Check_Crush = 0;
-  Flag::FLAG_OTHERS = true;
+  Flag::requestCrushCheck();
 }

@@ -270,8 +270,7 @@ void Crush_KingSpecial::done() {
   // Every special of the colour has gone off; the last blast still running ends the blast flag
   // (or this effect does, when none is: all the pieces were locked, say).
   effects::endBlast(this);
-  Flag::Flag_En_Check_Crush = 0;
-  Flag::FLAG_OTHERS = true;
+  Flag::requestCrushCheck();
   flag_start_crush = 0;
   FLAG_KINGSPECIAL_CRUSH_OVER = true;
   removeFromParent();

@@ -76,8 +76,7 @@ class BlockerTest : public StoreTest {
 
   // Lets the turn engine settle a change made outside a swap, as a booster's hit does.
   void settle() {
-    Flag::Flag_En_Check_Crush = 0;
-    Flag::FLAG_OTHERS = true;
+    Flag::requestCrushCheck();
     driver->runUntilSettled();
   }
   void frames(int n) { driver->headless().step(n); }

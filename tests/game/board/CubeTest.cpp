@@ -89,7 +89,7 @@ TEST_F(CubeTest, CoveredCellReportsNoPieceWhileTheTableHoldsOne) {
 
 TEST_F(CubeTest, BoomingMarkClearsAfterThirtyOneTicksOfPlayOnly) {
   Cube* cell = GameScene::getCube(2, 2);
-  Flag::Flag_En_Check_Fall = -1;
+  Flag::Flag_En_Check_Fall = Flag::kFallIdle;
   GameScene::STATE_OF_GAME = 4;  // paused: the countdown waits
   cell->isBooming = true;
   cell->count_booming = 0;
@@ -108,7 +108,7 @@ TEST_F(CubeTest, BoomingMarkClearsAfterThirtyOneTicksOfPlayOnly) {
   EXPECT_GE(frames, 18);
   EXPECT_LE(frames, 20);
   EXPECT_EQ(cell->count_booming, 0);
-  EXPECT_EQ(Flag::Flag_En_Check_Fall, 0);
+  EXPECT_EQ(Flag::Flag_En_Check_Fall, Flag::kFallRunning);
   EXPECT_FALSE(Cube::hasBooming());
 }
 

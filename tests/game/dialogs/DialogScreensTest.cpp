@@ -52,8 +52,7 @@ class DialogScreensLevel : public StoreTest {
         [video](const HostBridge::Args&) -> long long { return video; });
     Flag::TIME_OF_FAIL = 2;
     Flag::num_usr_movetime = 0;
-    Flag::Flag_En_Check_Crush = 0;
-    Flag::FLAG_OTHERS = true;
+    Flag::requestCrushCheck();
     driver->headless().stepUntil([] { return GameScene::dialogVideo || GameScene::dialogRate; },
                                  200);
     driver->headless().step(70);

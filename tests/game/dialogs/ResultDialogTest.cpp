@@ -39,7 +39,7 @@ TEST_F(ResultDialogTest, AWonLevelShowsItsDialogAfterTheWaitAndKeepsTheStars) {
   GameScene::GAME_CHARPTER = kChapter;
   Flag::num_usr_movetime = 0;  // no move bonus
   winNow();
-  ASSERT_TRUE(waitFor([&] { return scene()->pendingEnd == 1; }, 60));
+  ASSERT_TRUE(waitFor([&] { return scene()->pendingEnd == Flag::kEndWinPending; }, 60));
   const long decided = frame();
   ASSERT_TRUE(waitFor([] { return GameScene::dialogSuccess != nullptr; }, 200));
   EXPECT_NEAR(double(frame() - decided), 78, 3) << "1.3 s";

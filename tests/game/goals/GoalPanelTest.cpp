@@ -89,7 +89,7 @@ TEST_F(GoalPanelTest, CountsDownAndTicksAGoalMetExactlyAtItsTarget) {
   EXPECT_FALSE(panel->isCompleted(LabelTarget::kCandy0));
 
   h().step(30);
-  Flag::Flag_En_Check_Crush = -1;
+  Flag::Flag_En_Check_Crush = Flag::kCrushIdle;
   Flag::num_usr_candy0 = 5;
   Flag::flag_update_target = true;
   h().step(1);
@@ -130,7 +130,7 @@ TEST_F(GoalPanelTest, TwoGoalsMetByOneCrushTickBothAndTheSettledBoardWins) {
   Flag::num_usr_candy2 = 4;
   Flag::flag_update_target = true;
   // The moves left go through the move bonus before the win.
-  ASSERT_TRUE(waitFor([&] { return scene()->pendingEnd != 0; }, 3600));
+  ASSERT_TRUE(waitFor([&] { return scene()->pendingEnd != Flag::kEndNone; }, 3600));
   EXPECT_EQ(scene()->lastGameState, 3);
 }
 

@@ -60,14 +60,12 @@ class GoalsTest : public StoreTest {
     Flag::num_usr_candy3 = Flag::num_target_candy3;
     Flag::num_usr_king = Flag::num_target_king;
     Flag::flag_update_target = true;
-    Flag::Flag_En_Check_Crush = 0;
-    Flag::FLAG_OTHERS = true;
+    Flag::requestCrushCheck();
   }
   // No move left with the score goal open: the level is lost after its wait.
   static void loseNow() {
     Flag::num_usr_movetime = 0;
-    Flag::Flag_En_Check_Crush = 0;
-    Flag::FLAG_OTHERS = true;
+    Flag::requestCrushCheck();
   }
   bool waitFor(const std::function<bool()>& pred, int frames = 400) {
     return h().stepUntil(pred, frames);

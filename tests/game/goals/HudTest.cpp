@@ -32,7 +32,7 @@ TEST_F(HudTest, TheClockWaitsForTheFirstTouchStopsAtZeroAndEndsTheLevel) {
   ASSERT_TRUE(waitFor([] { return Flag::num_usr_movetime == 1; }, 70));
   ASSERT_TRUE(waitFor([] { return Flag::num_usr_movetime == 0; }, 70));
   // The last second asks for the check, which finds the score goal open: lost.
-  ASSERT_TRUE(waitFor([&] { return scene()->pendingEnd == 2; }, 60));
+  ASSERT_TRUE(waitFor([&] { return scene()->pendingEnd == Flag::kEndLossPending; }, 60));
   EXPECT_EQ(Flag::num_usr_movetime, 0);
   ASSERT_TRUE(waitFor([] { return GameScene::dialogFail != nullptr; }, 120));
   h().step(120);

@@ -84,7 +84,7 @@ TEST(FlagReset, LevelStartValues) {
   Flag::WIN_W = 480;
   Flag::scaleY = 0.8f;
   Flag::beSmallPhone = true;
-  Flag::Flag_En_Check_Crush = 2;
+  Flag::Flag_En_Check_Crush = Flag::kCrushConfirmed;
   Flag::FLAG_KING_CRUSH_EN = true;
   Flag::num_usr_score = 500;
   Flag::TIME_OF_FAIL = 4;
@@ -95,7 +95,7 @@ TEST(FlagReset, LevelStartValues) {
   GameScene::STATE_OF_GAME = 3;
   Flag::resetForLevel();
   GameScene::resetStaticsForLevel();
-  EXPECT_EQ(Flag::Flag_En_Check_Crush, -1);
+  EXPECT_EQ(Flag::Flag_En_Check_Crush, Flag::kCrushIdle);
   EXPECT_TRUE(Flag::FLAG_KING_CRUSH_EN);  // not touched by a level start
   EXPECT_EQ(Flag::num_usr_score, 0);
   EXPECT_EQ(Flag::TIME_OF_FAIL, 4);

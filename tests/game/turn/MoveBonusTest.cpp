@@ -52,7 +52,7 @@ class MoveBonusTest : public MagicTest {
   }
   // Runs until the level is won.
   bool toTheWin() {
-    return h().stepUntil([&] { return scene()->pendingEnd == 1; }, 60 * 90);
+    return h().stepUntil([&] { return scene()->pendingEnd == Flag::kEndWinPending; }, 60 * 90);
   }
 };
 

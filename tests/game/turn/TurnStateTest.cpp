@@ -92,7 +92,7 @@ TEST_F(TurnTest, ABoardLeftWithOnePieceAndNoRefillEndsTheLevelInsteadOfWaiting) 
   requestCheck();
   game->headless().step(1);
   game->runUntilSettled();
-  EXPECT_EQ(game->scene()->pendingEnd, 2);
+  EXPECT_EQ(game->scene()->pendingEnd, Flag::kEndLossPending);
   EXPECT_FALSE(Flag::FLAG_TOUCH_SWAP_EN);
   EXPECT_GT(framesUntilState(*game, 2, 200), 0) << "the fail flow follows";
 }
@@ -110,7 +110,7 @@ TEST_F(TurnTest, ATimerBombAtZeroLosesTheLevelAfterTheEndDelay) {
   const int failsBefore = Flag::TIME_OF_FAIL;
 
   ASSERT_TRUE(game->swap(65, 74).accepted);
-  EXPECT_EQ(game->scene()->pendingEnd, 2);
+  EXPECT_EQ(game->scene()->pendingEnd, Flag::kEndLossPending);
   EXPECT_EQ(GameScene::STATE_OF_GAME, 0);
   EXPECT_EQ(Flag::num_usr_score, 3 * 320 + 320) << "the bomb goes off as a crushed piece";
   EXPECT_FALSE(game->swap(72, 73).accepted) << "no more swaps";
@@ -130,6 +130,7 @@ TEST_F(TurnTest, GoalsMetWithMovesLeftRunTheMoveBonusBeforeTheWin) {
   EXPECT_TRUE(MoveBonus::flag_movebonus);
   EXPECT_FLOAT_EQ(Flag::step_left, 19.0f / 20.0f);
   EXPECT_EQ(game->scene()->lastGameState, 3);
-  EXPECT_EQ(game->scene()->pendingEnd, 1) << "the win waits for the bonus to settle";
+  EXPECT_EQ(game->scene()->pendingEnd, Flag::kEndWinPending)
+      << "the win waits for the bonus to settle";
   EXPECT_GT(framesUntilState(*game, 3, 200), 0);
 }

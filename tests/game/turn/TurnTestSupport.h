@@ -86,8 +86,7 @@ inline void takeOff(int index) {
 
 // Asks the turn for a crush check, as an effect that changed the board does.
 inline void requestCheck() {
-  Flag::Flag_En_Check_Crush = 0;
-  Flag::FLAG_OTHERS = true;
+  Flag::requestCrushCheck();
 }
 
 class TurnTest : public StoreTest {

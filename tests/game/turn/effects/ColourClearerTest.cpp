@@ -41,7 +41,7 @@ TEST_F(EffectTest, AColourClearerBeamsToEveryPieceOfTheColourTopRowFirst) {
   EXPECT_EQ(Flag::num_usr_king, 1);
   EXPECT_FALSE(pieceAt(40));
   EXPECT_FALSE(Flag::flag_sp_boomming);
-  EXPECT_EQ(Flag::Flag_En_Check_Crush, 0) << "a crush check is asked for";
+  EXPECT_EQ(Flag::Flag_En_Check_Crush, Flag::kCrushRequested) << "a crush check is asked for";
   game->runUntilSettled();
   EXPECT_TRUE(game->settled());
 }
