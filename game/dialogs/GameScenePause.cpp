@@ -41,11 +41,7 @@ void releaseFrozen() {
 
 class FrozenKeeper : public ox::Node {
  public:
-  static FrozenKeeper* create() {
-    auto* k = new FrozenKeeper();
-    k->init();
-    return ox::autoreleased(k);
-  }
+  static FrozenKeeper* create() { return ox::initialised(new FrozenKeeper()); }
   void onExit() override {
     ox::Node::onExit();
     releaseFrozen();

@@ -8,9 +8,8 @@
 
 MyTimer* MyTimer::make(ox::Node* parent) {
   if (Flag::flag_mode_move) return nullptr;
-  auto* t = new MyTimer();
-  t->init();
-  ox::autoreleased(t);
+  auto* t = ox::initialised(new MyTimer());
+  if (!t) return nullptr;
   t->schedule([](float dt) { Func(dt); }, 1.0f, "clock");
   if (parent) parent->addChild(t);
   return t;

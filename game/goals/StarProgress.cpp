@@ -12,9 +12,8 @@ constexpr const char* kStarLit = "prog_star_up.png";
 }
 
 StarProgress* StarProgress::make(ox::Node* parent) {
-  auto* n = new StarProgress();
-  n->init();
-  ox::autoreleased(n);
+  auto* n = ox::initialised(new StarProgress());
+  if (!n) return nullptr;
   if (parent) parent->addChild(n);
   n->scheduleUpdate();
   return n;

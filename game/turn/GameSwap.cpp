@@ -35,9 +35,8 @@ bool onBoard(const Candy* p) {
 // --- node
 
 GameSwap* GameSwap::make() {
-  auto* s = new GameSwap();
-  s->init();
-  ox::autoreleased(s);
+  auto* s = ox::initialised(new GameSwap());
+  if (!s) return nullptr;
   if (GameScene::layerAnimation_2) GameScene::layerAnimation_2->addChild(s);
   s->scheduleUpdate();
   return s;

@@ -86,7 +86,10 @@ void MoveBonus::onExit() {
 MoveBonus* MoveBonus::make(ox::Node* layer, ox::Vec2 position) {
   Flag::playSound(kSoundBonus);
   auto* b = new MoveBonus();
-  b->init();
+  if (!b->init()) {  // init() is the bonus's own, out of reach of ox::initialised
+    delete b;
+    return nullptr;
+  }
   ox::autoreleased(b);
   flag_movebonus = true;
   is_movebonus_doing = true;

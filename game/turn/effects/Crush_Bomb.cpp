@@ -14,9 +14,11 @@ Crush_Bomb* Crush_Bomb::make(ox::Node* layer, Candy* piece) {
     effects::endBlast(nullptr);  // no effect will run to end the blast flag
     return nullptr;
   }
-  auto* e = new Crush_Bomb();
-  e->init();
-  ox::autoreleased(e);
+  auto* e = ox::initialised(new Crush_Bomb());
+  if (!e) {
+    effects::endBlast(nullptr);
+    return nullptr;
+  }
   e->list = getBombCrushList(piece);
   e->piece = piece;
   e->cube = piece->getCube();

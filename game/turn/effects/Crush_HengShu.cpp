@@ -14,9 +14,11 @@ Crush_HengShu* Crush_HengShu::make(ox::Node* layer, Candy* piece) {
     effects::endBlast(nullptr);  // no effect will run to end the blast flag
     return nullptr;
   }
-  auto* e = new Crush_HengShu();
-  e->init();
-  ox::autoreleased(e);
+  auto* e = ox::initialised(new Crush_HengShu());
+  if (!e) {
+    effects::endBlast(nullptr);
+    return nullptr;
+  }
   e->list = getCrushList(piece);
   e->piece = piece;
   e->cube = piece->getCube();

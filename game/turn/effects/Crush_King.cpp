@@ -37,9 +37,11 @@ Crush_King* Crush_King::make(ox::Node* layer, Candy* clearer, Candy* colourPiece
     return nullptr;
   }
   Flag::playSound(kSoundFire);
-  auto* e = new Crush_King();
-  e->init();
-  ox::autoreleased(e);
+  auto* e = ox::initialised(new Crush_King());
+  if (!e) {
+    effects::endBlast(nullptr);
+    return nullptr;
+  }
   e->colour = colourPiece->color;
   e->list = getCrushList(clearer, colourPiece);
   e->king = clearer;

@@ -63,9 +63,11 @@ Crush_KingSpecial* Crush_KingSpecial::make(ox::Node* layer, Candy* clearer, Cand
     return nullptr;
   }
   Flag::playSound(kSoundFire);
-  auto* e = new Crush_KingSpecial();
-  e->init();
-  ox::autoreleased(e);
+  auto* e = ox::initialised(new Crush_KingSpecial());
+  if (!e) {
+    effects::endBlast(nullptr);
+    return nullptr;
+  }
   sp = e;
   CNT = 0;
   listCrushCandy = getCrushList(clearer, special);
