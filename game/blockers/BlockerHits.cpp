@@ -14,7 +14,7 @@
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
-#include "game/turn/MoveableJump.h"
+#include "game/blockers/MoveableJump.h"
 
 namespace {
 constexpr int kSoundCoil = 41;

@@ -15,7 +15,7 @@
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/shell/Flag.h"
-#include "game/turn/MoveableJump.h"
+#include "game/blockers/MoveableJump.h"
 
 namespace {
 constexpr int kSoundJump = 16;

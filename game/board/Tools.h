@@ -86,9 +86,12 @@ class Tools {
   // not) of the colour of the piece on the cell, in list_Cube order.
   static std::vector<Cube*> getCrossCubeList(const Cube* cell);
   static std::vector<Cube*> getSameCubeList(const Cube* cell);
+  // ===== end of turn engine =====
+
+  // ===== Goals (game/goals) =====
   // After a settled turn: 1 go on, 2 lost, 3 won.
   static int Checker_GameState();
-  // ===== end of turn engine =====
+  // ===== end of goals =====
 
   // --- geometry
   static ox::Vec2 getPointByA(ox::Vec2 a, ox::Vec2 b, float t);

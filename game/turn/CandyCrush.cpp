@@ -19,9 +19,9 @@
 #include "game/goals/LabelTarget.h"
 #include "game/board/Tools.h"
 #include "game/shell/Flag.h"
-#include "game/turn/Crush_Bomb.h"
-#include "game/turn/Crush_HengShu.h"
-#include "game/turn/Crush_King.h"
+#include "game/turn/effects/Crush_Bomb.h"
+#include "game/turn/effects/Crush_HengShu.h"
+#include "game/turn/effects/Crush_King.h"
 
 // ===== statics =====
 std::vector<Candy*> Candy::list_CommonCrush;

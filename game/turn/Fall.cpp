@@ -13,7 +13,7 @@
 #include "game/board/Tools.h"
 #include "game/shell/Flag.h"
 #include "game/turn/effects/Crush_KingCombo.h"
-#include "game/turn/MoveableJump.h"
+#include "game/blockers/MoveableJump.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/blockers/Moveable.h"
 #include "game/blockers/Virus.h"
 #include "game/blockers/VirusShooter.h"
-#include "game/turn/MoveableJump.h"
+#include "game/blockers/MoveableJump.h"
 #include "tests/game/blockers/BlockerTestSupport.h"
 
 namespace {

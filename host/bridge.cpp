@@ -1,1 +1,0 @@
-// Anchor of the host bridge library (its parts live in host/bridge/).
