@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/bot/Runner.h"
+
 namespace bot {
 
 namespace {
@@ -62,6 +64,11 @@ nlohmann::ordered_json summarize(const SummaryHeader& h, const std::vector<GameR
   j["score_mean"] = rounded(score / n, 1);
   j["stars"] = {{"1", stars[1]}, {"2", stars[2]}, {"3", stars[3]}};
   j["stalled_turns"] = stalled;
+  // The games that stalled, by their own seed, to be looked into one by one.
+  nlohmann::ordered_json stalledSeeds = nlohmann::ordered_json::array();
+  for (size_t i = 0; i < games.size(); ++i)
+    if (games[i].stalled > 0) stalledSeeds.push_back(gameSeed(h.seed, int(i)));
+  j["stalled_seeds"] = stalledSeeds;
   j["moves_mean"] = rounded(double(moves) / n, 2);
   j["refused_swaps"] = refused;
   j["frames_mean"] = rounded(double(frames) / n, 1);

@@ -221,6 +221,7 @@ TEST(BotProgram, SummaryOfASeedIsStableWhateverTheWorkers) {
   EXPECT_EQ(j["runs"], 6);
   EXPECT_EQ(j["policy"], "greedy");
   EXPECT_EQ(j["stalled_turns"], 0);
+  EXPECT_EQ(j["stalled_seeds"], nlohmann::json::array());
   const int wins = j["wins"];
   EXPECT_EQ(int(j["stars"]["1"]) + int(j["stars"]["2"]) + int(j["stars"]["3"]), wins);
   EXPECT_NEAR(double(j["win_rate"]), wins / 6.0, 0.001);
