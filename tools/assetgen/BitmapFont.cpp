@@ -12,7 +12,7 @@ namespace assetgen {
 
 namespace {
 
-struct FontSpec {
+struct FontStyle {
   std::string file;  // "fnt/score_red.fnt"
   TextStyle style;
 };
@@ -20,7 +20,7 @@ struct FontSpec {
 const std::string kChars =
     " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-/+X:.,!%?";
 
-std::vector<FontSpec> fontSpecs() {
+std::vector<FontStyle> fontSpecs() {
   auto make = [](double size, unsigned top, unsigned bottom, unsigned line, double lw) {
     TextStyle s;
     s.size = size;
@@ -52,7 +52,7 @@ struct Glyph {
   int x = 0, y = 0, w = 0, h = 0, xoff = 0, yoff = 0, adv = 0;
 };
 
-bool writeFont(Output& out, const FontSpec& font) {
+bool writeFont(Output& out, const FontStyle& font) {
   const TextStyle& st = font.style;
   int pad = int(std::ceil(st.outlineWidth + 2));
   // Metrics from the font at this size.
@@ -140,7 +140,7 @@ bool writeFont(Output& out, const FontSpec& font) {
 
 bool writeFonts(Output& out) {
   bool ok = true;
-  for (const FontSpec& f : fontSpecs()) ok = writeFont(out, f) && ok;
+  for (const FontStyle& f : fontSpecs()) ok = writeFont(out, f) && ok;
   return ok;
 }
 

@@ -20,7 +20,7 @@ using nlohmann::json;
 
 // ---- timeline builder ----
 
-struct NodeSpec {
+struct NodeDesc {
   std::string name;
   int parent = -1;
   std::string frame;
@@ -35,8 +35,8 @@ class Timeline {
  public:
   explicit Timeline(int duration) : duration_(duration) {}
   // Adds a node; a repeated name gets the node's index appended so names stay unique.
-  int add(NodeSpec n) {
-    for (const NodeSpec& o : nodes_)
+  int add(NodeDesc n) {
+    for (const NodeDesc& o : nodes_)
       if (o.name == n.name) {
         n.name += "_" + std::to_string(nodes_.size());
         break;
@@ -68,7 +68,7 @@ class Timeline {
   }
   json toJson() const {
     json nodes = json::array();
-    for (const NodeSpec& n : nodes_) {
+    for (const NodeDesc& n : nodes_) {
       json j = {{"name", n.name},
                 {"parent", n.parent},
                 {"position", {n.x, n.y}},
@@ -89,21 +89,21 @@ class Timeline {
 
  private:
   int duration_;
-  std::vector<NodeSpec> nodes_;
+  std::vector<NodeDesc> nodes_;
   json tracks_ = json::array();
 };
 
-NodeSpec sprite(const std::string& name, const std::string& frame, int parent = -1) {
-  NodeSpec n;
+NodeDesc sprite(const std::string& name, const std::string& frame, int parent = -1) {
+  NodeDesc n;
   n.name = name;
   n.frame = frame;
   n.parent = parent;
   return n;
 }
 
-NodeSpec glowSprite(const std::string& name, const std::string& frame, const Rgba& c,
+NodeDesc glowSprite(const std::string& name, const std::string& frame, const Rgba& c,
                     int parent = -1) {
-  NodeSpec n = sprite(name, frame, parent);
+  NodeDesc n = sprite(name, frame, parent);
   n.r = int(c.r * 255);
   n.g = int(c.g * 255);
   n.b = int(c.b * 255);
@@ -118,14 +118,14 @@ int frames(double seconds) {
 // ---- shared pieces ----
 
 int root(Timeline& t, const std::string& name) {
-  NodeSpec n;
+  NodeDesc n;
   n.name = name;
   return t.add(n);
 }
 
 // A flash that swells and fades.
 void flash(Timeline& t, int parent, const Rgba& c, int f0, int f1, double s0, double s1) {
-  NodeSpec n = glowSprite("flash", "fx_flash.png", c, parent);
+  NodeDesc n = glowSprite("flash", "fx_flash.png", c, parent);
   n.sx = n.sy = s0;
   n.opacity = 0;
   int i = t.add(n);
@@ -135,7 +135,7 @@ void flash(Timeline& t, int parent, const Rgba& c, int f0, int f1, double s0, do
 }
 
 void ringWave(Timeline& t, int parent, const Rgba& c, int f0, int f1, double s0, double s1) {
-  NodeSpec n = glowSprite("ring", "fx_ring.png", c, parent);
+  NodeDesc n = glowSprite("ring", "fx_ring.png", c, parent);
   n.sx = n.sy = s0;
   n.opacity = 0;
   int i = t.add(n);
@@ -149,7 +149,7 @@ void scatter(Timeline& t, int parent, const std::string& frame, const Rgba& c, i
              double radius, int f0, int f1, double size, bool additive) {
   for (int k = 0; k < count; ++k) {
     double a = k * 2 * M_PI / count + 0.3;
-    NodeSpec n = additive ? glowSprite("bit" + std::to_string(k), frame, c, parent)
+    NodeDesc n = additive ? glowSprite("bit" + std::to_string(k), frame, c, parent)
                           : sprite("bit" + std::to_string(k), frame, parent);
     if (!additive) {
       n.r = int(c.r * 255), n.g = int(c.g * 255), n.b = int(c.b * 255);
@@ -190,7 +190,7 @@ json lineSweep(int colour) {
   Timeline t(frames(0.5));
   int r = root(t, "sweep");
   for (int dir = 0; dir < 2; ++dir) {  // beams shooting both ways along the column
-    NodeSpec n = glowSprite(dir ? "beam_down" : "beam_up", "fx_beam.png", c.lighter(0.35), r);
+    NodeDesc n = glowSprite(dir ? "beam_down" : "beam_up", "fx_beam.png", c.lighter(0.35), r);
     n.ay = dir ? 1.0 : 0.0;
     n.sx = 1.4;
     n.sy = 0.05;
@@ -200,7 +200,7 @@ json lineSweep(int colour) {
                         {{"f", 8}, {"v", {1.2, 5.2}}},
                         {{"f", 30}, {"v", {0.2, 5.2}}}}));
     t.fade(i, 12, 255, 30, 0);
-    NodeSpec core = glowSprite(dir ? "core_down" : "core_up", "fx_beam.png", hex(0xffffff), r);
+    NodeDesc core = glowSprite(dir ? "core_down" : "core_up", "fx_beam.png", hex(0xffffff), r);
     core.ay = n.ay;
     core.sx = 0.5;
     core.sy = 0.05;
@@ -211,7 +211,7 @@ json lineSweep(int colour) {
                         {{"f", 24}, {"v", {0.05, 5.2}}}}));
     t.fade(j, 10, 255, 24, 0);
     for (int k = 0; k < 3; ++k) {
-      NodeSpec s =
+      NodeDesc s =
           glowSprite("spark" + std::to_string(dir * 3 + k), "fx_star.png", c.lighter(0.6), r);
       s.sx = s.sy = 0.7;
       int si = t.add(s);
@@ -227,7 +227,7 @@ json lineSweep(int colour) {
 json bombBlast() {
   Timeline t(frames(0.6));
   int r = root(t, "bomb");
-  NodeSpec rays = glowSprite("rays", "fx_rays.png", hex(0xffd070), r);
+  NodeDesc rays = glowSprite("rays", "fx_rays.png", hex(0xffd070), r);
   rays.opacity = 0;
   int ri = t.add(rays);
   t.scale(ri, 0, 0.5, 30, 2.6);
@@ -243,14 +243,14 @@ json bombBlast() {
 json merge() {
   Timeline t(frames(0.5));
   int r = root(t, "merge");
-  NodeSpec ring = glowSprite("ring_in", "fx_ring.png", hex(0xfff0b0), r);
+  NodeDesc ring = glowSprite("ring_in", "fx_ring.png", hex(0xfff0b0), r);
   ring.sx = ring.sy = 2.2;
   int ri = t.add(ring);
   t.scale(ri, 0, 2.2, 16, 0.4);
   t.fade(ri, 12, 255, 18, 0);
   for (int k = 0; k < 6; ++k) {  // sparkles pulled into the centre
     double a = k * M_PI / 3;
-    NodeSpec s = glowSprite("in" + std::to_string(k), "fx_star.png", hex(0xffffff), r);
+    NodeDesc s = glowSprite("in" + std::to_string(k), "fx_star.png", hex(0xffffff), r);
     s.sx = s.sy = 0.8;
     int i = t.add(s);
     t.move(i, 0, 170 * std::cos(a), 170 * std::sin(a), 16, 0, 0);
@@ -263,23 +263,23 @@ json merge() {
 json portal() {
   Timeline t(120);
   int r = root(t, "portal");
-  NodeSpec base = sprite("base", "", r);
+  NodeDesc base = sprite("base", "", r);
   base.sy = 0.38;
   int b = t.add(base);
-  NodeSpec glow = glowSprite("glow", "fx_flash.png", hex(0x8a6aff), b);
+  NodeDesc glow = glowSprite("glow", "fx_flash.png", hex(0x8a6aff), b);
   glow.sx = glow.sy = 0.9;
   int g = t.add(glow);
   pulse(t, g, 120, 0.85, 1.05);
-  NodeSpec sw = glowSprite("swirl", "fx_swirl.png", hex(0xb8a0ff), b);
+  NodeDesc sw = glowSprite("swirl", "fx_swirl.png", hex(0xb8a0ff), b);
   sw.sx = sw.sy = 0.8;
   int s = t.add(sw);
   t.spin(s, 0, 0, 120, -720);
-  NodeSpec sw2 = glowSprite("swirl2", "fx_swirl.png", hex(0x60d0ff), b);
+  NodeDesc sw2 = glowSprite("swirl2", "fx_swirl.png", hex(0x60d0ff), b);
   sw2.sx = sw2.sy = 0.55;
   int s2 = t.add(sw2);
   t.spin(s2, 0, 0, 120, 1080);
   for (int k = 0; k < 4; ++k) {  // motes rising out of the portal
-    NodeSpec m = glowSprite("mote" + std::to_string(k), "fx_spark.png", hex(0xd8ccff), r);
+    NodeDesc m = glowSprite("mote" + std::to_string(k), "fx_spark.png", hex(0xd8ccff), r);
     int i = t.add(m);
     double x = -30 + k * 20;
     int f0 = k * 30;
@@ -298,7 +298,7 @@ json portal() {
 json colourClearerWake() {
   Timeline t(frames(0.5));
   int r = root(t, "wake");
-  NodeSpec rays = glowSprite("rays", "fx_rays.png", hex(0xfff0ff), r);
+  NodeDesc rays = glowSprite("rays", "fx_rays.png", hex(0xfff0ff), r);
   rays.opacity = 0;
   int ri = t.add(rays);
   t.scale(ri, 0, 0.3, 24, 1.6);
@@ -314,10 +314,10 @@ json colourClearerWake() {
 json colourClearerWait() {
   Timeline t(60);
   int r = root(t, "push_action");
-  NodeSpec sw = glowSprite("swirl", "fx_swirl.png", hex(0xffd0ff), r);
+  NodeDesc sw = glowSprite("swirl", "fx_swirl.png", hex(0xffd0ff), r);
   int s = t.add(sw);
   t.spin(s, 0, 0, 60, 360);
-  NodeSpec glow = glowSprite("glow", "fx_flash.png", hex(0xfff0b0), r);
+  NodeDesc glow = glowSprite("glow", "fx_flash.png", hex(0xfff0b0), r);
   int g = t.add(glow);
   pulse(t, g, 60, 0.9, 1.3);
   return t.toJson();
@@ -335,7 +335,7 @@ json colourClearerHit() {
 json giftOpen() {
   Timeline t(60);
   int r = root(t, "gift");
-  NodeSpec rays = glowSprite("rays", "sp_bright.png", hex(0xfff0c0), r);
+  NodeDesc rays = glowSprite("rays", "sp_bright.png", hex(0xfff0c0), r);
   rays.opacity = 0;
   int ri = t.add(rays);
   t.scale(ri, 0, 0.3, 30, 1.4);
@@ -359,15 +359,15 @@ json giftOpen() {
 json boosterSelected(const std::string& icon) {
   Timeline t(60);
   int r = root(t, "magic_action");
-  NodeSpec rays = glowSprite("rays", "fx_rays.png", hex(0xfff0a0), r);
+  NodeDesc rays = glowSprite("rays", "fx_rays.png", hex(0xfff0a0), r);
   rays.sx = rays.sy = 0.7;
   int ri = t.add(rays);
   t.spin(ri, 0, 0, 60, 90);
-  NodeSpec ring = glowSprite("ring", "fx_ring.png", hex(0xffe070), r);
+  NodeDesc ring = glowSprite("ring", "fx_ring.png", hex(0xffe070), r);
   ring.sx = ring.sy = 0.7;
   int gi = t.add(ring);
   pulse(t, gi, 60, 0.65, 0.8);
-  NodeSpec pic = sprite("booster", icon, r);
+  NodeDesc pic = sprite("booster", icon, r);
   pic.sx = pic.sy = 0.7;
   int pi = t.add(pic);
   t.keys(pi, "position",
@@ -382,7 +382,7 @@ json hammerStrike() {
   const int end = frames(0.84);  // the hammer lands as the booster's hit comes
   Timeline t(end);
   int r = root(t, "hammer_do");
-  NodeSpec h = sprite("hammer", "fx_hammer.png", r);
+  NodeDesc h = sprite("hammer", "fx_hammer.png", r);
   h.ax = 0.75;
   h.ay = 0.25;
   h.x = 60;
@@ -422,7 +422,7 @@ json bombStrike() {
   sc.push_back({{"f", end - 6}, {"v", {1.8, 1.8}}});
   t.keys(b, "scale", sc);
   t.keys(b, "opacity", json::array({{{"f", end - 6}, {"v", 255}}, {{"f", end - 2}, {"v", 0}}}));
-  NodeSpec spark = glowSprite("fuse", "fx_star.png", hex(0xffd040), b);
+  NodeDesc spark = glowSprite("fuse", "fx_star.png", hex(0xffd040), b);
   spark.x = 28;
   spark.y = 38;
   spark.sx = spark.sy = 0.5;
@@ -440,7 +440,7 @@ json sameStrike() {
   const int end = frames(1.584);
   Timeline t(end);
   int r = root(t, "same_do");
-  NodeSpec rays = glowSprite("rays", "fx_rays.png", hex(0xffe0ff), r);
+  NodeDesc rays = glowSprite("rays", "fx_rays.png", hex(0xffe0ff), r);
   rays.opacity = 0;
   int ri = t.add(rays);
   t.scale(ri, 10, 0.5, end, 2.2);
@@ -470,7 +470,7 @@ json purchase() {
   flash(t, r, hex(0xfff4c0), 0, 24, 0.4, 2.0);
   ringWave(t, r, hex(0xffd060), 0, 30, 0.3, 2.2);
   for (int k = 0; k < 6; ++k) {  // stars rising above the picture
-    NodeSpec s = glowSprite("rise" + std::to_string(k), "fx_star.png", hex(0xfff0a0), r);
+    NodeDesc s = glowSprite("rise" + std::to_string(k), "fx_star.png", hex(0xfff0a0), r);
     s.sx = s.sy = 0.6;
     int i = t.add(s);
     double x = -75 + k * 30;
@@ -483,7 +483,7 @@ json purchase() {
 json virusGrowth() {
   Timeline t(frames(0.5));
   int r = root(t, "virus");
-  NodeSpec goo = glowSprite("goo", "fx_flash.png", hex(0xc070ff), r);
+  NodeDesc goo = glowSprite("goo", "fx_flash.png", hex(0xc070ff), r);
   goo.opacity = 0;
   int g = t.add(goo);
   t.scale(g, 0, 0.2, 18, 1.3);
@@ -510,7 +510,7 @@ json shooterFiring() {
                       {{"f", 14}, {"v", {0.88, 1.18}}},
                       {{"f", 22}, {"v", {1.05, 0.95}}},
                       {{"f", 30}, {"v", {1, 1}}}}));
-  NodeSpec puff = sprite("puff", "fx_smoke.png", r);
+  NodeDesc puff = sprite("puff", "fx_smoke.png", r);
   puff.r = 190, puff.g = 120, puff.b = 240;
   puff.opacity = 0;
   int p = t.add(puff);
@@ -533,7 +533,7 @@ json creatureJump(const std::string& frame) {
                       {{"f", 20}, {"v", {0.95, 1.05}}},
                       {{"f", 22}, {"v", {1.15, 0.85}}},
                       {{"f", 24}, {"v", {1, 1}}}}));
-  NodeSpec dust = sprite("dust", "fx_smoke.png", r);
+  NodeDesc dust = sprite("dust", "fx_smoke.png", r);
   dust.y = -30;
   dust.opacity = 0;
   int d = t.add(dust);
