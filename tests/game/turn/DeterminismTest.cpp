@@ -1,5 +1,6 @@
 // Determinism: seeded games of 40 moves on three levels hash the board after every turn; two runs
 // agree with each other and with the hashes committed for every build (the sanitizer build too).
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -94,9 +95,18 @@ TEST_F(TurnTest, SeededGamesRepeatTurnByTurn) {
   }
   std::string want;
   ASSERT_TRUE(ox::readWholeFile(path, want)) << path;
-  std::istringstream a(got), b(want);
-  for (std::string la, lb; std::getline(b, lb);) {
-    std::getline(a, la);
-    EXPECT_EQ(la, lb);
-  }
+  // The whole file: as many lines as the committed one, each one equal.
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  };
+  const std::vector<std::string> gotLines = lines(got), wantLines = lines(want);
+  EXPECT_EQ(gotLines.size(), wantLines.size()) << path;
+  for (size_t i = 0; i < std::max(gotLines.size(), wantLines.size()); ++i)
+    EXPECT_EQ(i < gotLines.size() ? gotLines[i] : "(no line)",
+              i < wantLines.size() ? wantLines[i] : "(no line)")
+        << path << " line " << i + 1;
+  EXPECT_EQ(got, want) << "the files differ (line ends, final newline)";
 }
