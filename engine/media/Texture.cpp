@@ -33,6 +33,19 @@ Texture* Texture::createSolid(int width, int height, Color4B c) {
   return create(width, height, std::move(px));
 }
 
+void Texture::releasePixels() {
+  if (pixels_.empty()) return;
+  std::vector<uint8_t>().swap(pixels_);
+  released_ = true;
+}
+
+bool Texture::restorePixels(std::vector<uint8_t> pixels) {
+  if (pixels.empty() || pixels.size() != size_t(width_) * size_t(height_) * 4) return false;
+  pixels_ = std::move(pixels);
+  released_ = false;
+  return true;
+}
+
 Color4B Texture::pixelAt(int x, int y) const {
   if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];

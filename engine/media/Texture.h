@@ -23,6 +23,13 @@ class Texture : public Ref {
   int height() const { return height_; }
   Size getContentSize() const { return Size(float(width_), float(height_)); }
   bool hasPixels() const { return !pixels_.empty(); }
+  // A window back end that holds the image on the graphics side lets go of the decoded pixels
+  // after the upload; the texture still draws as its image, and the pixels can be read from its
+  // file again (TextureCache::reloadPixels) when the back end needs them once more.
+  void releasePixels();
+  bool pixelsReleased() const { return released_; }
+  // Puts decoded pixels back (they must match the size); false when they do not.
+  bool restorePixels(std::vector<uint8_t> pixels);
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // The pixel at (x, y) from the top-left corner; transparent outside or without pixels.
   Color4B pixelAt(int x, int y) const;
@@ -42,6 +49,7 @@ class Texture : public Ref {
   std::vector<uint8_t> pixels_;
   std::string path_;
   bool smooth_ = true;
+  bool released_ = false;
   uint64_t serial_ = 0;
 };
 

@@ -110,6 +110,28 @@ Texture* TextureCache::addImage(const std::string& path) {
   return t;
 }
 
+bool TextureCache::reloadPixels(Texture* t) {
+  if (!t || t->hasPixels()) return t != nullptr;
+  std::string bytes;
+  if (t->path().empty() || !readWholeFile(t->path(), bytes)) {
+    log("%s: cannot read the image again",
+        t->path().empty() ? "(made in code)" : t->path().c_str());
+    return false;
+  }
+  DecodedImage img;
+  std::string error;
+  if (!decoder() || !decoder()(bytes, img, error)) {
+    log("%s: %s", t->path().c_str(), decoder() ? error.c_str() : "no image decoder");
+    return false;
+  }
+  if (img.width != t->width() || img.height != t->height() ||
+      !t->restorePixels(std::move(img.rgba))) {
+    log("%s: the image changed size while in use", t->path().c_str());
+    return false;
+  }
+  return true;
+}
+
 void TextureCache::addTexture(const std::string& key, Texture* texture) {
   if (texture) textures_[key] = texture;
 }

@@ -37,6 +37,9 @@ class TextureCache {
   // Adds a texture made in code under a key.
   void addTexture(const std::string& key, Texture* texture);
   Texture* getTextureForKey(const std::string& key) const;
+  // Decodes a texture's file again after its pixels were released; false with a log line when
+  // the file is gone or no longer decodes to the same size.
+  static bool reloadPixels(Texture* texture);
   void removeTexture(Texture* texture);
   void removeAllTextures();
   size_t size() const { return textures_.size(); }

@@ -8,6 +8,7 @@
 #include "engine/app/Headless.h"
 #include "engine/base/Log.h"
 #include "engine/media/Texture.h"
+#include "engine/media/TextureCache.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/SdlImage.h"
 
@@ -98,7 +99,8 @@ void SdlRenderer::clearTarget() {
 void SdlRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex* v, size_t count) {
   count -= count % 3;
   if (!count) return;
-  if (texture && !texture->hasPixels()) texture = nullptr;  // size only: drawn as its tint
+  if (texture && !texture->hasPixels() && !texture->pixelsReleased())
+    texture = nullptr;  // size only: drawn as its tint
   if (!clipper_.empty()) {
     clipped_.clear();
     clipper_.clip(v, count, clipped_);
@@ -125,6 +127,10 @@ void SdlRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex*
 SDL_Texture* SdlRenderer::sdlTexture(Texture* t) {
   Cached& c = textures_[t->serial()];
   if (!c.texture) {
+    if (!t->hasPixels() && !TextureCache::reloadPixels(t)) {
+      textures_.erase(t->serial());
+      return nullptr;
+    }
     c.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                   t->width(), t->height());
     if (!c.texture) {
@@ -134,6 +140,7 @@ SDL_Texture* SdlRenderer::sdlTexture(Texture* t) {
       return nullptr;
     }
     SDL_UpdateTexture(c.texture, nullptr, t->pixels().data(), t->width() * 4);
+    if (releaseUploaded_ && !t->path().empty()) t->releasePixels();
   }
   c.lastFrame = frame_;
   int scale = t->isSmooth() ? 1 : 0;

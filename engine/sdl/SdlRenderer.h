@@ -51,6 +51,10 @@ class SdlRenderer : public Renderer {
   // The last frame was drawn and must be presented; false when it was skipped as unchanged.
   bool lastFrameDrawn() const { return drawn_; }
 
+  // A window's renderer: a file's decoded pixels are let go once they are on the graphics side
+  // (read from the file again should the copy there be freed and the texture come back).
+  void setReleaseUploadedPixels(bool on) { releaseUploaded_ = on; }
+
   // Reads the picture back at every end of frame (a window's screenshot must be taken before
   // the picture is shown). Off-screen targets can always be read.
   void setKeepLastFrame(bool on) { keepFrame_ = on; }
@@ -98,6 +102,7 @@ class SdlRenderer : public Renderer {
     BlendMode blend;
     size_t first, count;
   };
+  bool releaseUploaded_ = false;
   bool skipUnchanged_ = false;
   bool invalid_ = true;
   bool drawn_ = true;

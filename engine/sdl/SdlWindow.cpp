@@ -67,7 +67,8 @@ class SdlWindowView : public View {
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (sdl_) {
       auto r = std::make_unique<SdlRenderer>(sdl_);
-      r->setSkipUnchangedFrames(true);  // a still screen costs no drawing
+      r->setSkipUnchangedFrames(true);    // a still screen costs no drawing
+      r->setReleaseUploadedPixels(true);  // the image lives on the graphics side only
       drawing_ = r.get();
       setRenderer(std::move(r));
     } else {

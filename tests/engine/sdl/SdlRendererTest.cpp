@@ -370,6 +370,29 @@ TEST_P(DrawTest, AnUnchangedFrameIsNotDrawnAgain) {
   expectColor(at(30, 30), kBlack, "and only it");
 }
 
+// A window's renderer lets go of a file's decoded pixels once they are uploaded; the sprite keeps
+// drawing as its image, and after the upload was freed for want of use the file is read again.
+TEST_P(DrawTest, UploadedPixelsAreReleasedAndReadAgainWhenNeeded) {
+  if (!sdlR) GTEST_SKIP() << "only the window's renderer holds images on the graphics side";
+  sdlR->setReleaseUploadedPixels(true);
+  ox::Sprite* s = add("red.png", {30, 40});
+  ox::Texture* t = s->getTexture();
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->hasPixels());
+  render();
+  EXPECT_TRUE(t->pixelsReleased());
+  EXPECT_FALSE(t->hasPixels());
+  expectColor(at(30, 40), kRed, "first upload");
+  render();
+  expectColor(at(30, 40), kRed, "drawn from the upload");
+  s->setVisible(false);
+  for (int f = 0; f < 700; ++f) render();  // long enough unused for the upload to be freed
+  s->setVisible(true);
+  render();
+  expectColor(at(30, 40), kRed, "uploaded again from the file");
+  EXPECT_TRUE(t->pixelsReleased());
+}
+
 TEST_P(DrawTest, ScreenshotIsAPngOfTheFrame) {
   add("blue.png", {50, 50})->setScale(4);
   render();
