@@ -1,4 +1,5 @@
-// The settings store: defaults, durability across a killed process, a corrupt file moved aside,
+// The settings store: defaults, durability across a killed process (once, and a thousand times in
+// the middle of saving), a corrupt file moved aside,
 // and stores that are busy or cannot be written left alone and said so once.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -61,6 +62,54 @@ TEST(Settings, ValueSurvivesAProcessKilledRightAfterTheSet) {
   Settings s(path);
   EXPECT_EQ(s.getIntegerForKey("level_1_5", 0), 3);
   EXPECT_FALSE(s.getBoolForKey("datamusic", true));
+}
+
+// A thousand processes killed in the middle of saving: each one tells over a pipe when it starts
+// and when it has finished a save of two keys, and is killed right after one of those moments. The
+// store is never moved aside, and it holds a value between the last save finished and the last
+// one started, each key saved in a transaction of its own.
+TEST(Settings, AThousandKillsInTheMiddleOfSavingLoseNothing) {
+  const std::string path = freshPath("kills.sqlite");
+  int done = 0;  // the last value a killed process finished saving
+  for (int round = 0; round < 1000; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      Settings s(path);
+      for (int v = s.getIntegerForKey("coins", 0) + 1;; ++v) {
+        const int started = v, finished = -v;
+        if (write(fds[1], &started, sizeof started) != sizeof started) _exit(1);
+        s.setIntegerForKey("coins", v);
+        s.setIntegerForKey("coins_copy", v);
+        if (write(fds[1], &finished, sizeof finished) != sizeof finished) _exit(1);
+      }
+    }
+    close(fds[1]);
+    int started = done, event = 0;
+    for (int seen = 0; seen <= round % 7 && read(fds[0], &event, sizeof event) == sizeof event;
+         ++seen) {
+      if (event > 0) started = event;
+      if (event < 0) done = -event;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    while (read(fds[0], &event, sizeof event) == sizeof event) {  // what it said before it died
+      if (event > 0) started = event;
+      if (event < 0) done = -event;
+    }
+    close(fds[0]);
+    Settings s(path);
+    ASSERT_TRUE(s.movedAsidePath().empty()) << "round " << round;
+    const int coins = s.getIntegerForKey("coins", 0), copy = s.getIntegerForKey("coins_copy", 0);
+    ASSERT_GE(coins, done) << "round " << round << ": a finished save was lost";
+    ASSERT_LE(coins, started) << "round " << round;
+    ASSERT_TRUE(copy == coins || copy == coins - 1) << "round " << round;
+    done = coins;
+  }
 }
 
 TEST(Settings, CorruptStoreIsMovedAsideAndAFreshOneUsed) {
