@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -46,6 +50,11 @@ WindowOptions g_options;
 class SdlWindowView : public View {
  public:
   SdlWindowView(const std::string& title, Size frame, bool fullscreen) : View(title, frame) {
+#ifdef __GLIBC__
+    // Decoded images are let go after their upload; a fixed threshold keeps such big buffers in
+    // their own mappings, so freeing them gives the memory back instead of growing the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       log("window: cannot start video: %s", SDL_GetError());
       return;
@@ -81,8 +90,12 @@ class SdlWindowView : public View {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
   }
-  bool isHeadless() const override { return false; }
-  bool ok() const { return window_ != nullptr; }
+  bool isHeadless() const override {
+    return false;
+  }
+  bool ok() const {
+    return window_ != nullptr;
+  }
 
   // Before each frame: the picture keeps its aspect inside the window, with bars at the sides,
   // and is drawn at the drawable's pixel size (sharp on high-DPI screens).
