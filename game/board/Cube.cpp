@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/actions/Action.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TimelineNode.h"
 #include "game/board/Candy.h"
 #include "game/board/GameScene.h"
@@ -31,7 +32,13 @@ void makeBoardEffect(const char* file, ox::Vec2 position, float scale, bool loop
 
 Cube* Cube::create(bool even) {
   Cube* c = new Cube();
-  c->setTexture(even ? "cube1.png" : "cube2.png");
+  // The tile's frame on the border sheet when that is loaded: the whole board of tiles (and its
+  // frame pieces) is then drawn from one texture in one batch.
+  const char* tile = even ? "cube1.png" : "cube2.png";
+  if (ox::SpriteFrame* f = ox::SpriteFrameCache::instance().getSpriteFrameByName(tile))
+    c->setSpriteFrame(f);
+  else
+    c->setTexture(tile);
   if (ox::Texture* t = c->getTexture()) t->setSmooth(false);
   c->setAnchorPoint({0.5f, 0.5f});
   float w = c->getContentSize().width;
