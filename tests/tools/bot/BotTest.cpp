@@ -157,6 +157,24 @@ TEST_P(BotSmoke, OneGamePerLevelPlaysToItsEnd) {
 }
 INSTANTIATE_TEST_SUITE_P(Chapters, BotSmoke, ::testing::Values(1, 2, 3, 4));
 
+// Seeded greedy games that once ended on a turn that never settled: a special made by the last
+// move fell again while it was still growing, stayed new for good, and the move bonus waited for
+// it to fire for ever.
+TEST_F(BotTest, ASpecialThatFallsWhileGrowingStillFiresInTheBonus) {
+  const struct {
+    int chapter, level;
+    long seed;
+  } games[] = {{3, 7, 100063}, {1, 24, 100095}, {4, 2, 100089}, {2, 43, 100043}};
+  for (const auto& c : games) {
+    SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.level) + " seed " +
+                 std::to_string(c.seed));
+    bot::GameSpec spec{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
+    bot::GameResult g = bot::playGame(spec, c.seed, bot::Policy::Greedy);
+    ASSERT_TRUE(g.started) << g.error;
+    EXPECT_EQ(g.stalled, 0);
+  }
+}
+
 // Seeded games on levels that keep their files, and on fixture levels with walls and a portal:
 // every turn's swap and board hash is committed; a change to the turn engine that changes play
 // shows here.
