@@ -1,5 +1,5 @@
-// Bitmap fonts (text .fnt with one page image): digits, letters and a few signs in the display
-// font, outlined and gradient-filled, one style per font the game names.
+// Bitmap fonts (text .fnt with one page image, shared by the score fonts): digits, letters and a
+// few signs in the display font, outlined and gradient-filled, one style per font the game names.
 #include "Output.h"
 #include "UiKit.h"
 
@@ -52,15 +52,21 @@ struct Glyph {
   int x = 0, y = 0, w = 0, h = 0, xoff = 0, yoff = 0, adv = 0;
 };
 
-bool writeFont(Output& out, const FontStyle& font) {
-  const TextStyle& st = font.style;
-  int pad = int(std::ceil(st.outlineWidth + 2));
-  // Metrics from the font at this size.
-  double lineW, lineH, ascent;
-  measureText("Hg", st.size, 0, lineW, lineH, ascent);
-  int cellH = int(std::ceil(lineH)) + 2 * pad + int(st.size * 0.1);
+// A font laid out on its part of a page: glyph cells, metrics, the height it takes.
+struct Laid {
   std::vector<Glyph> glyphs;
-  int pageW = 512, x = 0, y = 0;
+  int pad = 0, cellH = 0, height = 0;
+  double ascent = 0;
+};
+
+Laid layout(const TextStyle& st, int pageW) {
+  Laid l;
+  l.pad = int(std::ceil(st.outlineWidth + 2));
+  // Metrics from the font at this size.
+  double lineW, lineH;
+  measureText("Hg", st.size, 0, lineW, lineH, l.ascent);
+  l.cellH = int(std::ceil(lineH)) + 2 * l.pad + int(st.size * 0.1);
+  int x = 0, y = 0;
   Image scratch(4, 4);
   Pen m(scratch);
   useDisplayFont(m, st.size);
@@ -71,77 +77,130 @@ bool writeFont(Output& out, const FontStyle& font) {
     Glyph g;
     g.ch = ch;
     g.adv = int(std::lround(te.x_advance + st.outlineWidth * 0.8));
-    g.w = ch == ' ' ? 0 : int(std::ceil(te.width)) + 2 * pad;
-    g.h = ch == ' ' ? 0 : cellH;
-    g.xoff = ch == ' ' ? 0 : int(std::floor(te.x_bearing)) - pad;
+    g.w = ch == ' ' ? 0 : int(std::ceil(te.width)) + 2 * l.pad;
+    g.h = ch == ' ' ? 0 : l.cellH;
+    g.xoff = ch == ' ' ? 0 : int(std::floor(te.x_bearing)) - l.pad;
     g.yoff = 0;
     if (x + g.w + 2 > pageW) {
       x = 0;
-      y += cellH + 2;
+      y += l.cellH + 2;
     }
     g.x = x;
     g.y = y;
     x += g.w + 2;
-    glyphs.push_back(g);
+    l.glyphs.push_back(g);
   }
-  int pageH = y + cellH + 2;
-  int h2 = 32;
-  while (h2 < pageH) h2 *= 2;
-  Image page(pageW, h2);
-  {
-    Pen cr(page);
-    for (const Glyph& g : glyphs) {
-      if (g.ch == ' ') continue;
-      char s[2] = {g.ch, 0};
-      cairo_save(cr);
-      cairo_rectangle(cr, g.x, g.y, g.w, g.h);
-      cairo_clip(cr);
-      double baseX = g.x - g.xoff, baseY = g.y + pad + ascent;
-      TextStyle one = st;
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      if (one.shadow > 0) {
-        cairo_new_path(cr);
-        textPath(cr, s, baseX + 1, baseY + st.size * 0.06, st.size, 0);
-        cairo_set_line_width(cr, st.outlineWidth * 2);
-        cairo_set_source_rgba(cr, 0.1, 0.04, 0, one.shadow);
-        cairo_stroke_preserve(cr);
-        cairo_fill(cr);
-      }
+  l.height = y + l.cellH + 2;
+  return l;
+}
+
+// Draws the glyphs on the page, their cells moved down by `top` rows.
+void drawGlyphs(Image& page, Laid& l, const TextStyle& st, int top) {
+  Pen cr(page);
+  for (Glyph& g : l.glyphs) {
+    g.y += top;
+    if (g.ch == ' ') continue;
+    char s[2] = {g.ch, 0};
+    cairo_save(cr);
+    cairo_rectangle(cr, g.x, g.y, g.w, g.h);
+    cairo_clip(cr);
+    double baseX = g.x - g.xoff, baseY = g.y + l.pad + l.ascent;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (st.shadow > 0) {
       cairo_new_path(cr);
-      textPath(cr, s, baseX, baseY, st.size, 0);
+      textPath(cr, s, baseX + 1, baseY + st.size * 0.06, st.size, 0);
       cairo_set_line_width(cr, st.outlineWidth * 2);
-      setColor(cr, st.outline);
+      cairo_set_source_rgba(cr, 0.1, 0.04, 0, st.shadow);
       cairo_stroke_preserve(cr);
-      fillPattern(cr, vgrad(baseY - ascent * 0.8, baseY, st.top, st.bottom));
-      cairo_new_path(cr);
-      cairo_restore(cr);
+      cairo_fill(cr);
     }
+    cairo_new_path(cr);
+    textPath(cr, s, baseX, baseY, st.size, 0);
+    cairo_set_line_width(cr, st.outlineWidth * 2);
+    setColor(cr, st.outline);
+    cairo_stroke_preserve(cr);
+    fillPattern(cr, vgrad(baseY - l.ascent * 0.8, baseY, st.top, st.bottom));
+    cairo_new_path(cr);
+    cairo_restore(cr);
   }
-  std::string file = font.file;
-  std::string stem = file.substr(file.rfind('/') + 1);
-  stem = stem.substr(0, stem.size() - 4);
-  std::string pageFile = stem + ".png";
+}
+
+std::string fntText(const Laid& l, const TextStyle& st, const std::string& pageFile, int pageW,
+                    int pageH) {
   std::ostringstream o;
   o << "info face=\"Orchardale\" size=" << int(st.size) << " bold=1 italic=0 charset=\"\" "
     << "unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2\n"
-    << "common lineHeight=" << cellH << " base=" << int(std::lround(pad + ascent))
-    << " scaleW=" << pageW << " scaleH=" << h2 << " pages=1 packed=0\n"
+    << "common lineHeight=" << l.cellH << " base=" << int(std::lround(l.pad + l.ascent))
+    << " scaleW=" << pageW << " scaleH=" << pageH << " pages=1 packed=0\n"
     << "page id=0 file=\"" << pageFile << "\"\n"
-    << "chars count=" << glyphs.size() << "\n";
-  for (const Glyph& g : glyphs)
+    << "chars count=" << l.glyphs.size() << "\n";
+  for (const Glyph& g : l.glyphs)
     o << "char id=" << int(static_cast<unsigned char>(g.ch)) << " x=" << g.x << " y=" << g.y
       << " width=" << g.w << " height=" << g.h << " xoffset=" << g.xoff << " yoffset=" << g.yoff
       << " xadvance=" << g.adv << " page=0 chnl=15\n";
+  return o.str();
+}
+
+int pageHeightFor(int h) {
+  int h2 = 32;
+  while (h2 < h) h2 *= 2;
+  return h2;
+}
+
+// Fonts named "fnt/score_*" share one page: the floating scores of every colour are then drawn
+// from one texture, in one batch.
+bool isScoreFont(const FontStyle& f) {
+  return f.file.rfind("fnt/score_", 0) == 0;
+}
+
+bool writeFont(Output& out, const FontStyle& font) {
+  const int pageW = 512;
+  Laid l = layout(font.style, pageW);
+  Image page(pageW, pageHeightFor(l.height));
+  drawGlyphs(page, l, font.style, 0);
+  const std::string& file = font.file;
+  std::string stem = file.substr(file.rfind('/') + 1);
+  stem = stem.substr(0, stem.size() - 4);
+  std::string pageFile = stem + ".png";
   std::string dir = file.substr(0, file.rfind('/') + 1);
-  return out.png(dir + pageFile, page) && out.bytes(file, o.str());
+  return out.png(dir + pageFile, page) &&
+         out.bytes(file, fntText(l, font.style, pageFile, pageW, page.height()));
+}
+
+bool writeScoreFonts(Output& out, const std::vector<FontStyle>& fonts) {
+  const int pageW = 512;
+  std::vector<Laid> laid;
+  int total = 0;
+  for (const FontStyle& f : fonts) {
+    laid.push_back(layout(f.style, pageW));
+    total += laid.back().height;
+  }
+  Image page(pageW, pageHeightFor(total));
+  int top = 0;
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    drawGlyphs(page, laid[i], fonts[i].style, top);
+    top += laid[i].height;
+  }
+  bool ok = out.png("fnt/score.png", page);
+  for (size_t i = 0; i < fonts.size(); ++i)
+    ok = out.bytes(fonts[i].file,
+                   fntText(laid[i], fonts[i].style, "score.png", pageW, page.height())) &&
+         ok;
+  return ok;
 }
 
 }  // namespace
 
 bool writeFonts(Output& out) {
   bool ok = true;
-  for (const FontStyle& f : fontSpecs()) ok = writeFont(out, f) && ok;
-  return ok;
+  std::vector<FontStyle> score;
+  for (const FontStyle& f : fontSpecs()) {
+    if (isScoreFont(f))
+      score.push_back(f);
+    else
+      ok = writeFont(out, f) && ok;
+  }
+  return writeScoreFonts(out, score) && ok;
 }
 
 }  // namespace assetgen

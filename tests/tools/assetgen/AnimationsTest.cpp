@@ -161,6 +161,40 @@ TEST(Fonts, EveryFontHasTheCharactersTheLabelsUse) {
   }
 }
 
+// The floating scores of every colour are drawn from one page, each font on rows of its own.
+TEST(Fonts, ScoreFontsShareOnePageWithoutOverlap) {
+  struct Cell {
+    std::string font;
+    int x, y, w, h;
+  };
+  std::set<std::string> pages;
+  std::vector<Cell> cells;
+  for (const std::string& name : listedOfKind("bitmap font")) {
+    if (name.rfind("fnt/score_", 0) != 0) continue;
+    std::istringstream in(readFile(assetDir() + "/" + name));
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("page ", 0) == 0)
+        pages.insert(line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1));
+      Cell c{name, 0, 0, 0, 0};
+      int id;
+      if (line.rfind("char ", 0) == 0 &&
+          std::sscanf(line.c_str(), "char id=%d x=%d y=%d width=%d height=%d", &id, &c.x, &c.y,
+                      &c.w, &c.h) == 5 &&
+          c.w > 0)
+        cells.push_back(c);
+    }
+  }
+  EXPECT_EQ(pages.size(), 1u);
+  ASSERT_FALSE(cells.empty());
+  for (size_t i = 0; i < cells.size(); ++i)
+    for (size_t j = i + 1; j < cells.size(); ++j) {
+      const Cell &a = cells[i], &b = cells[j];
+      if (a.font == b.font) continue;
+      EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+          << a.font << " and " << b.font << " overlap at " << a.x << "," << a.y;
+    }
+}
+
 TEST(GiftBox, SkeletonRegionsBonesAndLoopingAnimation) {
   std::istringstream atlas(readFile(assetDir() + "/gift/lihe.atlas"));
   std::string page;
