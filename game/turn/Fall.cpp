@@ -145,7 +145,13 @@ bool Fall::isForStraightFall(const Cube* cell) {
   if (!Cube::isExist(cell)) return false;
   if (cell->isTopCube && (!cell->isSpawning || (cell->isDoorOut && !cell->is_good_doorout)))
     return false;
-  if (cell->beForStraightOnly || cell->_isStraightCube) return true;
+  if (cell->_isStraightCube) return true;
+  // A cell held for a straight fall waits only while something can come down into it: once a
+  // blocker stands on the cell above, the hold would keep it empty and the turn running for ever.
+  if (cell->beForStraightOnly) {
+    const Cube* up = above(cell);
+    if (Cube::isExist(up) && !up->hasBarrier() && !stickBetween(up, cell)) return true;
+  }
   const Cube* lower = cell;
   for (int i = 0; i < 9; ++i) {
     const Cube* cur = above(lower);

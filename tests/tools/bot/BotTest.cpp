@@ -175,6 +175,23 @@ TEST_F(BotTest, ASpecialThatFallsWhileGrowingStillFiresInTheBonus) {
   }
 }
 
+// Seeded greedy games that once ended on a turn that never settled: a cell held for a straight
+// fall stayed held after a creature stepped onto the cell above it, so nothing could fill it.
+TEST_F(BotTest, ACellUnderACreatureIsNotHeldForAStraightFall) {
+  const struct {
+    int chapter, level;
+    long seed;
+  } games[] = {{3, 23, 100047}, {3, 35, 100087}};
+  for (const auto& c : games) {
+    SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.level) + " seed " +
+                 std::to_string(c.seed));
+    bot::GameSpec spec{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
+    bot::GameResult g = bot::playGame(spec, c.seed, bot::Policy::Greedy);
+    ASSERT_TRUE(g.started) << g.error;
+    EXPECT_EQ(g.stalled, 0);
+  }
+}
+
 // Seeded games on levels that keep their files, and on fixture levels with walls and a portal:
 // every turn's swap and board hash is committed; a change to the turn engine that changes play
 // shows here.
