@@ -93,13 +93,13 @@ int starsNow() {
 
 // --- playing
 
-GameResult playGame(const GameSpec& spec, long seed, Policy policy, bool keepTurns) {
+GameResult playGame(const GameSpec& target, long seed, Policy policy, bool keepTurns) {
   GameResult res;
   PlayDriver::Options o;
-  o.chapter = spec.chapter;
-  o.level = spec.level;
-  o.levelsDir = spec.levelsDir;
-  o.assetsDir = spec.assetsDir;
+  o.chapter = target.chapter;
+  o.level = target.level;
+  o.levelsDir = target.levelsDir;
+  o.assetsDir = target.assetsDir;
   o.seed = seed;
   o.skipGoalDialog = true;
   PlayDriver game(o);
@@ -115,7 +115,7 @@ GameResult playGame(const GameSpec& spec, long seed, Policy policy, bool keepTur
 
   // The first levels open on a lesson that lets nothing through but its own swap, as soon as it
   // shows: the bot makes that swap first, as a player must.
-  if (const DialogGuide::Lesson* lesson = DialogGuide::lessonOf(spec.chapter, spec.level);
+  if (const DialogGuide::Lesson* lesson = DialogGuide::lessonOf(target.chapter, target.level);
       lesson && GameScene::dialogGuide && res.stalled == 0) {
     game.headless().stepUntil(
         [] { return !GameScene::dialogGuide || GameScene::dialogGuide->isVisible(); },

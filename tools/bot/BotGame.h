@@ -48,6 +48,6 @@ constexpr int kMaxSwaps = 1500;
 // Plays one game. The seed is the virtual clock's first second and the seed of the game's own
 // draws; the bot's own choices come from a generator of its own seeded from it too, so the game's
 // draws are never disturbed. keepTurns records every turn.
-GameResult playGame(const GameSpec& spec, long seed, Policy policy, bool keepTurns = false);
+GameResult playGame(const GameSpec& target, long seed, Policy policy, bool keepTurns = false);
 
 }  // namespace bot

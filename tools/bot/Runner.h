@@ -11,7 +11,7 @@
 namespace bot {
 
 struct RunRequest {
-  GameSpec spec;
+  GameSpec target;
   long seed = 1;
   int runs = 1;
   Policy policy = Policy::Greedy;

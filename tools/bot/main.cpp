@@ -21,11 +21,11 @@ int main(int argc, char** argv) {
   std::string level, policy = "greedy";
   bot::RunRequest r;
   const std::string installed = ox::installedDataDir("orchardale");  // an installed bot
-  r.spec.levelsDir = installed.empty() ? ORCH_LEVEL_DIR : installed + "/levels";
-  r.spec.assetsDir = installed.empty() ? ORCH_ASSET_DIR : installed + "/assets";
+  r.target.levelsDir = installed.empty() ? ORCH_LEVEL_DIR : installed + "/levels";
+  r.target.assetsDir = installed.empty() ? ORCH_ASSET_DIR : installed + "/assets";
   bool quiet = false;
   cli.add_option("--level", level, "Chapter and level, C-L")->required();
-  cli.add_option("--levels", r.spec.levelsDir, "Folder of the level files (dataC/dataL.txt)");
+  cli.add_option("--levels", r.target.levelsDir, "Folder of the level files (dataC/dataL.txt)");
   cli.add_option("--runs", r.runs, "Games to play")->required()->check(CLI::Range(1, 100000));
   cli.add_option("--seed", r.seed, "Seed of the first game (game i plays seed S*100000+i)")
       ->check(CLI::Range(0L, 1000000L));
@@ -39,20 +39,20 @@ int main(int argc, char** argv) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
   std::string error;
-  if (!sim::parseLevel(level, r.spec.chapter, r.spec.level, error)) {
+  if (!sim::parseLevel(level, r.target.chapter, r.target.level, error)) {
     std::cerr << error << "\n";
     return 2;
   }
   bot::parsePolicy(policy, r.policy);
   // A level file that is missing or broken is named with its problems before any game.
-  const std::string file = r.spec.levelsDir + "/data" + std::to_string(r.spec.chapter) + "/data" +
-                           std::to_string(r.spec.level) + ".txt";
+  const std::string file = r.target.levelsDir + "/data" + std::to_string(r.target.chapter) +
+                           "/data" + std::to_string(r.target.level) + ".txt";
   std::string text;
   if (!ox::readWholeFile(file, text, &error, LevelChecker::kMaxFileBytes)) {
     std::cerr << file << ": " << (error.empty() ? "cannot read the level file" : error) << "\n";
     return 2;
   }
-  const auto problems = LevelChecker::check(text, r.spec.chapter, r.spec.level);
+  const auto problems = LevelChecker::check(text, r.target.chapter, r.target.level);
   for (const LevelProblem& p : problems) std::cerr << LevelChecker::format(file, p) << "\n";
   if (!problems.empty()) return 2;
   ox::setLogToStderr(false);
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   if (!quiet && isatty(STDERR_FILENO)) progress = bot::stderrBar(level + " " + policy);
   std::vector<bot::GameResult> games;
   if (!bot::playMany(r, games, error, progress)) {
-    std::cerr << "level " << level << " in " << r.spec.levelsDir << ": " << error << "\n";
+    std::cerr << "level " << level << " in " << r.target.levelsDir << ": " << error << "\n";
     return 2;
   }
   bot::SummaryHeader h{level, r.policy, r.seed};

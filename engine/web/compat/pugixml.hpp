@@ -182,11 +182,16 @@ class xml_document : public xml_node {
         continue;
       }
       std::string ref(text_ + pos_ + 1, semi - pos_ - 1);
-      if (ref == "amp") out += '&';
-      else if (ref == "lt") out += '<';
-      else if (ref == "gt") out += '>';
-      else if (ref == "quot") out += '"';
-      else if (ref == "apos") out += '\'';
+      if (ref == "amp")
+        out += '&';
+      else if (ref == "lt")
+        out += '<';
+      else if (ref == "gt")
+        out += '>';
+      else if (ref == "quot")
+        out += '"';
+      else if (ref == "apos")
+        out += '\'';
       else if (ref.size() > 1 && ref[0] == '#') {
         unsigned long cp = ref[1] == 'x' ? std::strtoul(ref.c_str() + 2, nullptr, 16)
                                          : std::strtoul(ref.c_str() + 1, nullptr, 10);

@@ -141,8 +141,8 @@ TEST_P(BotSmoke, OneGamePerLevelPlaysToItsEnd) {
   for (int level = 1; level <= 48; ++level) {
     if (!std::filesystem::exists(dir / ("data" + std::to_string(level) + ".txt"))) continue;
     SCOPED_TRACE(std::to_string(chapter) + "-" + std::to_string(level));
-    bot::GameSpec spec{chapter, level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
-    bot::GameResult g = bot::playGame(spec, 1, bot::Policy::Greedy);
+    bot::GameSpec target{chapter, level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
+    bot::GameResult g = bot::playGame(target, 1, bot::Policy::Greedy);
     ASSERT_TRUE(g.started) << g.error;
     EXPECT_EQ(g.stalled, 0);
     EXPECT_EQ(g.refused, 0);
@@ -168,8 +168,8 @@ TEST_F(BotTest, ASpecialThatFallsWhileGrowingStillFiresInTheBonus) {
   for (const auto& c : games) {
     SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.level) + " seed " +
                  std::to_string(c.seed));
-    bot::GameSpec spec{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
-    bot::GameResult g = bot::playGame(spec, c.seed, bot::Policy::Greedy);
+    bot::GameSpec target{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
+    bot::GameResult g = bot::playGame(target, c.seed, bot::Policy::Greedy);
     ASSERT_TRUE(g.started) << g.error;
     EXPECT_EQ(g.stalled, 0);
   }
@@ -185,8 +185,8 @@ TEST_F(BotTest, ACellUnderACreatureIsNotHeldForAStraightFall) {
   for (const auto& c : games) {
     SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.level) + " seed " +
                  std::to_string(c.seed));
-    bot::GameSpec spec{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
-    bot::GameResult g = bot::playGame(spec, c.seed, bot::Policy::Greedy);
+    bot::GameSpec target{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
+    bot::GameResult g = bot::playGame(target, c.seed, bot::Policy::Greedy);
     ASSERT_TRUE(g.started) << g.error;
     EXPECT_EQ(g.stalled, 0);
   }
@@ -211,8 +211,8 @@ TEST_F(BotTest, TranscriptsMatchTheCommittedTurns) {
       "# Bot transcripts: every turn of a few seeded games (swap, accepted, board "
       "hash), written by the bot tests with ORCH_UPDATE_FIXTURES=1.\n";
   for (const auto& g : games) {
-    bot::GameSpec spec{g.chapter, g.level, g.levels, ORCH_ASSET_DIR};
-    bot::GameResult r = bot::playGame(spec, g.seed, g.policy, true);
+    bot::GameSpec target{g.chapter, g.level, g.levels, ORCH_ASSET_DIR};
+    bot::GameResult r = bot::playGame(target, g.seed, g.policy, true);
     ASSERT_TRUE(r.started) << r.error;
     std::ostringstream head;
     head << "game " << g.chapter << "-" << g.level << " "
