@@ -36,8 +36,10 @@ list(REMOVE_ITEM ORCH_WEB_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Settings.cpp)
 file(GLOB ORCH_WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/desktop/*.cpp)
 list(REMOVE_ITEM ORCH_WEB_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/desktop/main.cpp
      ${CMAKE_SOURCE_DIR}/host/desktop/DesktopMain.cpp ${CMAKE_SOURCE_DIR}/host/desktop/Options.cpp)
-list(APPEND ORCH_WEB_SOURCES ${ORCH_WEB_GAME_SOURCES} ${ORCH_WEB_HOST_SOURCES}
-  ${CMAKE_SOURCE_DIR}/host/bridge.cpp)
+# The play driver and board layouts are for tests and tools, not the shipped game.
+list(REMOVE_ITEM ORCH_WEB_GAME_SOURCES ${CMAKE_SOURCE_DIR}/game/turn/PlayDriver.cpp
+     ${CMAKE_SOURCE_DIR}/game/turn/PlayDriverMagic.cpp ${CMAKE_SOURCE_DIR}/game/turn/BoardSetup.cpp)
+list(APPEND ORCH_WEB_SOURCES ${ORCH_WEB_GAME_SOURCES} ${ORCH_WEB_HOST_SOURCES})
 
 add_executable(orchardale ${ORCH_WEB_SOURCES})
 target_include_directories(orchardale PRIVATE ${CMAKE_SOURCE_DIR})

@@ -9,8 +9,7 @@ shift 2
 # Debian's emscripten runs its optimiser on the system's acorn.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 jobs=$(nproc 2>/dev/null || echo 2)
-if [[ ! -f "$dir/CMakeCache.txt" ]]; then
-  emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DORCH_PREBUILT_ASSETS="$assets" \
-    "$@" >/dev/null
-fi
+# Configured every time, so the options given hold (and a failed configure does not stick).
+emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DORCH_PREBUILT_ASSETS="$assets" \
+  "$@" >/dev/null
 cmake --build "$dir" -j "$jobs"
