@@ -1,22 +1,18 @@
 // The orchardale program headless: bad options, inputs and levels end with a message and a
 // non-zero status; a run that does its job ends with 0.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tests/support/RunProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;  // stdout and stderr
-};
+using testsupport::ProgramRun;  // stdout and stderr together
 
 // Runs the program with a data folder of its own.
 ProgramRun orchardale(const std::string& args) {
@@ -24,15 +20,7 @@ ProgramRun orchardale(const std::string& args) {
       (fs::temp_directory_path() / ("orch-program-" + std::to_string(getpid()))).string();
   std::string cmd =
       std::string(ORCH_BINARY_DIR) + "/orchardale --data-dir " + data + " " + args + " 2>&1";
-  ProgramRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return testsupport::runProgram(cmd);
 }
 
 const std::string kLevels = std::string(ORCH_FIXTURE_DIR) + "/levels";

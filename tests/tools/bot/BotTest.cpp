@@ -4,10 +4,7 @@
 // whatever the number of workers.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +17,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/RunProgram.h"
 
 #include "engine/base/FileUtils.h"
 #include "game/turn/BoardSetup.h"
@@ -47,23 +46,12 @@ std::unique_ptr<PlayDriver> boot(const std::string& levels, int chapter, int lev
   return d;
 }
 
-struct BotRun {
-  int status = -1;
-  std::string out;
-};
+using BotRun = testsupport::ProgramRun;
 
 BotRun runBot(const std::string& args, bool withErrors = false) {
   std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-bot --quiet " + args +
                     (withErrors ? " 2>&1" : " 2>/dev/null");
-  BotRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return testsupport::runProgram(cmd);
 }
 
 class BotTest : public StoreTest {};

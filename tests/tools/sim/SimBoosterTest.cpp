@@ -3,15 +3,14 @@
 // the line of a winning swap.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/RunProgram.h"
 
 namespace {
 
@@ -21,31 +20,16 @@ const std::string kFixtures = ORCH_FIXTURE_DIR;
 const std::string kLevels = kFixtures + "/levels/boosters";
 const std::string kQuiet = kFixtures + "/sim/purple-three.txt";
 
-struct SimRun {
-  int status = -1;
-  std::string out;
-};
+using SimRun = testsupport::ProgramRun;
 
 SimRun sim(const std::string& args, bool withErrors = false) {
   std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim --levels " + kLevels + " " +
                     args + (withErrors ? " 2>&1" : " 2>/dev/null");
-  SimRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return testsupport::runProgram(cmd);
 }
 
 std::vector<nlohmann::json> lines(const std::string& out) {
-  std::vector<nlohmann::json> v;
-  std::istringstream in(out);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) v.push_back(nlohmann::json::parse(l));
-  return v;
+  return testsupport::jsonLines(out);
 }
 
 int pieces(const nlohmann::json& line) {

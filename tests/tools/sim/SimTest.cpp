@@ -3,9 +3,6 @@
 // answered as asked, and bad arguments exit 2 with a message.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/RunProgram.h"
+
 #include "engine/base/FileUtils.h"
 
 namespace {
@@ -21,10 +20,7 @@ namespace {
 const std::string kFixtures = ORCH_FIXTURE_DIR;
 const std::string kLevels = kFixtures + "/levels/turn";
 
-struct SimRun {
-  int status = -1;
-  std::string out;
-};
+using SimRun = testsupport::ProgramRun;
 
 // Runs the simulator with the arguments (on the turn fixture levels unless they name a levels
 // folder); stderr joins stdout when `withErrors`.
@@ -33,23 +29,11 @@ SimRun sim(const std::string& args, bool withErrors = false) {
       args.find("--levels ") == std::string::npos ? "--levels " + kLevels + " " : "";
   std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim " + levels + args +
                     (withErrors ? " 2>&1" : " 2>/dev/null");
-  SimRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return testsupport::runProgram(cmd);
 }
 
 std::vector<nlohmann::json> lines(const std::string& out) {
-  std::vector<nlohmann::json> v;
-  std::istringstream in(out);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) v.push_back(nlohmann::json::parse(l));
-  return v;
+  return testsupport::jsonLines(out);
 }
 
 }  // namespace
