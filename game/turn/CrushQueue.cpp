@@ -101,8 +101,11 @@ void Candy::doCrush() {
   cell->count_booming = 0;
 
   if (isLocked) {
+    // The lock takes the hit and the piece stays: it is no longer in a group being crushed, so
+    // it may join a line again when it is swapped or lands.
     cell->breakLock();
     isReadyCrush = false;
+    isIncluded = false;
     return;
   }
   // A piece under a blocker (ice, a creature) is out of reach: what hits it hits the blocker, as

@@ -163,6 +163,17 @@ TEST_F(BotTest, ASpecialThatFallsWhileGrowingStillFiresInTheBonus) {
   }
 }
 
+// A random game that once stuck for good: a piece whose lock a line broke stayed marked as in
+// that line, so swapped into a new line it found none; the game offered that swap as a possible
+// move and so never reshuffled, and refused it every time.
+TEST_F(BotTest, APieceFreedFromItsLockJoinsALineAgain) {
+  bot::GameSpec target{2, 10, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
+  bot::GameResult g = bot::playGame(target, 100038, bot::Policy::Random);
+  ASSERT_TRUE(g.started) << g.error;
+  EXPECT_EQ(g.stalled, 0);
+  EXPECT_EQ(g.refused, 0) << "a swap the game offered was refused";
+}
+
 // Seeded greedy games that once ended on a turn that never settled: a cell held for a straight
 // fall stayed held after a creature stepped onto the cell above it, so nothing could fill it.
 TEST_F(BotTest, ACellUnderACreatureIsNotHeldForAStraightFall) {
