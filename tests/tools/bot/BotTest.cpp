@@ -145,49 +145,39 @@ TEST_P(BotSmoke, OneGamePerLevelPlaysToItsEnd) {
 }
 INSTANTIATE_TEST_SUITE_P(Chapters, BotSmoke, ::testing::Values(1, 2, 3, 4));
 
-// Seeded greedy games that once ended on a turn that never settled: a special made by the last
-// move fell again while it was still growing, stayed new for good, and the move bonus waited for
-// it to fire for ever.
-TEST_F(BotTest, ASpecialThatFallsWhileGrowingStillFiresInTheBonus) {
+// Seeded games that once stuck for good, each now played to its end:
+// - a special made by the last move fell again while it was still growing, stayed new for good,
+//   and the move bonus waited for it to fire for ever;
+// - a cell held for a straight fall stayed held after a creature stepped onto the cell above it,
+//   so nothing could fill it;
+// - a piece whose lock a line broke stayed marked as in that line, so swapped into a new line it
+//   found none; the game offered that swap as a possible move, never reshuffled, and refused it
+//   every time.
+TEST_F(BotTest, GamesThatOnceStuckPlayToTheirEnd) {
   const struct {
     int chapter, level;
     long seed;
-  } games[] = {{3, 7, 100063}, {1, 24, 100095}, {4, 2, 100089}, {2, 43, 100043}};
+    bot::Policy policy;
+    const char* why;
+  } games[] = {
+      {3, 7, 100063, bot::Policy::Greedy, "special still growing in the bonus"},
+      {1, 24, 100095, bot::Policy::Greedy, "special still growing in the bonus"},
+      {4, 2, 100089, bot::Policy::Greedy, "special still growing in the bonus"},
+      {2, 43, 100043, bot::Policy::Greedy, "special still growing in the bonus"},
+      {3, 23, 100047, bot::Policy::Greedy, "cell under a creature held for a straight fall"},
+      {3, 35, 100087, bot::Policy::Greedy, "cell under a creature held for a straight fall"},
+      {2, 10, 100038, bot::Policy::Random, "piece freed from its lock left out of lines"},
+  };
   for (const auto& c : games) {
     SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.level) + " seed " +
-                 std::to_string(c.seed));
+                 std::to_string(c.seed) + ": " + c.why);
     bot::GameSpec target{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
-    bot::GameResult g = bot::playGame(target, c.seed, bot::Policy::Greedy);
+    bot::GameResult g = bot::playGame(target, c.seed, c.policy);
     ASSERT_TRUE(g.started) << g.error;
     EXPECT_EQ(g.stalled, 0);
-  }
-}
-
-// A random game that once stuck for good: a piece whose lock a line broke stayed marked as in
-// that line, so swapped into a new line it found none; the game offered that swap as a possible
-// move and so never reshuffled, and refused it every time.
-TEST_F(BotTest, APieceFreedFromItsLockJoinsALineAgain) {
-  bot::GameSpec target{2, 10, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
-  bot::GameResult g = bot::playGame(target, 100038, bot::Policy::Random);
-  ASSERT_TRUE(g.started) << g.error;
-  EXPECT_EQ(g.stalled, 0);
-  EXPECT_EQ(g.refused, 0) << "a swap the game offered was refused";
-}
-
-// Seeded greedy games that once ended on a turn that never settled: a cell held for a straight
-// fall stayed held after a creature stepped onto the cell above it, so nothing could fill it.
-TEST_F(BotTest, ACellUnderACreatureIsNotHeldForAStraightFall) {
-  const struct {
-    int chapter, level;
-    long seed;
-  } games[] = {{3, 23, 100047}, {3, 35, 100087}};
-  for (const auto& c : games) {
-    SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.level) + " seed " +
-                 std::to_string(c.seed));
-    bot::GameSpec target{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
-    bot::GameResult g = bot::playGame(target, c.seed, bot::Policy::Greedy);
-    ASSERT_TRUE(g.started) << g.error;
-    EXPECT_EQ(g.stalled, 0);
+    if (c.policy == bot::Policy::Random) {
+      EXPECT_EQ(g.refused, 0) << "a swap the game offered was refused";
+    }
   }
 }
 
