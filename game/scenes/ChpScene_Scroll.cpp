@@ -111,7 +111,7 @@ ox::Label* ChpScene_Scroll::makeCoinLabel(ox::Node* layer, int z) {
       [](ox::Sprite*) { ADUtil::showOffer(); });
   if (!plate) return nullptr;
   layer->addChild(plate, z);
-  ox::Label* coins = LabelCommon::makeBMF(plate, Tools::POS(plate, 0.5f, 0.61f),
+  ox::Label* coins = LabelCommon::makeBMF(plate, Tools::POS(plate, 0.5f, 0.5f),
                                           DataLevel::getUsrCoins(), "fnt/fnt_mt.fnt");
   if (coins) coins->setScale(0.55f);
   return coins;
