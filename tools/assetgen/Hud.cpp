@@ -207,9 +207,11 @@ Image boosterShelf() {
   Image img(440, 86);
   Pen cr(img);
   drawPanel(cr, 2, 2, 436, 82, 24);
+  // A socket round each button, where the level scene puts them (0.22, 0.5 and 0.78 across).
+  const double across[3] = {0.22, 0.5, 0.78};
   for (int i = 0; i < 3; ++i) {
-    double cx = 440 * (0.25 + i * 0.25);
-    cairo_arc(cr, cx, 43, 31, 0, 2 * M_PI);
+    double cx = 440 * across[i];
+    cairo_arc(cr, cx, 43, 40, 0, 2 * M_PI);
     fillPattern(cr, vgrad(12, 74, hex(0xc8965a), hex(0xf0d8a8)));
     cairo_set_line_width(cr, 2);
     setColor(cr, hex(0x6a3a14));
