@@ -22,6 +22,7 @@
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/scenes/HelloWorld.h"
 #include "game/scenes/LevelNotice.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogGift.h"
@@ -37,11 +38,6 @@
 
 namespace {
 
-// The sheets a level draws from (the preload scene loads them too; loading again does nothing).
-const char* const kSheets[] = {
-    "Orchardale-tilex-elements.plist", "Orchardale-tilex-border.plist",
-    "Orchardale-tilex-barrier.plist",  "csb_effect1/effect.plist",
-    "Orchardale-tilex-chp.plist",      "Orchardale-tilex-gamescene.plist"};
 constexpr int kBackgrounds = 12;
 constexpr int kScorePerPiece = 200;
 constexpr int kTutorialScore = 1000;
@@ -179,7 +175,9 @@ bool GameScene::buildLevel() {
     backToMenu("the level file does not pass the checker", problem);
     return false;
   }
-  for (const char* sheet : kSheets) ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+  // The sheets a level draws from: the preload scene's (loading them again does nothing).
+  for (const std::string& sheet : HelloWorld::sheetFiles())
+    ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
 
   ADUtil::level_start(GAME_CHARPTER, level);
   makeSwapController();

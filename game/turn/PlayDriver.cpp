@@ -17,16 +17,12 @@
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogGuide.h"
 #include "game/dialogs/DialogTarget.h"
+#include "game/scenes/HelloWorld.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
 #include "game/turn/GameSwap.h"
 
 namespace {
-
-const char* const kSheets[] = {
-    "Orchardale-tilex-elements.plist", "Orchardale-tilex-border.plist",
-    "Orchardale-tilex-barrier.plist",  "csb_effect1/effect.plist",
-    "Orchardale-tilex-chp.plist",      "Orchardale-tilex-gamescene.plist"};
 
 GameScene* findScene() {
   ox::Scene* s = ox::Director::getInstance()->getRunningScene();
@@ -66,7 +62,7 @@ PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>())
   AppDelegate::launchLevel = 0;
   if (!o.draw && headless_->view()) headless_->view()->setRenderer(nullptr);
   if (!o.assetsDir.empty())
-    for (const char* sheet : kSheets)
+    for (const std::string& sheet : HelloWorld::sheetFiles())
       if (files.isFileExist(sheet)) ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
   // The first frame swaps the level's scene in and builds its board.
   headless_->step(1);

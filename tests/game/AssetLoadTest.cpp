@@ -22,6 +22,7 @@
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/scenes/HelloWorld.h"
 #include "game/shell/Flag.h"
 #include "game/turn/BoardSetup.h"
 #include "game/turn/PlayDriver.h"
@@ -249,6 +250,14 @@ struct BuiltCase {
   std::vector<std::string> names;
 };
 
+// The page image of each sheet the preload scene loads: "x.plist" -> "x.png".
+std::vector<std::string> sheetPages() {
+  std::vector<std::string> out;
+  for (const std::string& sheet : HelloWorld::sheetFiles())
+    out.push_back(sheet.substr(0, sheet.size() - std::string(".plist").size()) + ".png");
+  return out;
+}
+
 std::vector<BuiltCase> builtCases() {
   auto stars = [] {
     std::vector<std::string> out;
@@ -275,12 +284,8 @@ std::vector<BuiltCase> builtCases() {
        {}},  // a format
       {"game/dialogs/DialogSuccess.cpp", R"(makeStars("win_star_off", "win_star_on")", Want::Frame,
        stars()},
-      {"game/scenes/GameScenes.cpp",
-       R"(sheet.substr(0, sheet.rfind('.')) + ".png")",
-       Want::File,
-       {"Orchardale-tilex-elements.png", "Orchardale-tilex-border.png",
-        "Orchardale-tilex-barrier.png", "csb_effect1/effect.png", "Orchardale-tilex-chp.png",
-        "Orchardale-tilex-gamescene.png"}},
+      {"game/scenes/GameScenes.cpp", R"(sheet.substr(0, sheet.rfind('.')) + ".png")", Want::File,
+       sheetPages()},
   };
 }
 

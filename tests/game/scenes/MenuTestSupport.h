@@ -13,6 +13,7 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "game/scenes/ChpScene_Scroll.h"
+#include "game/scenes/HelloWorld.h"
 #include "game/scenes/SmallLevelScene.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
@@ -58,9 +59,7 @@ class MenuTest : public StoreTest {
     headless = std::make_unique<ox::Headless>(*app, options);
     AppDelegate::firstScene = first;
     if (!draw && headless->view()) headless->view()->setRenderer(nullptr);
-    for (const char* sheet : {"Orchardale-tilex-elements.plist", "Orchardale-tilex-border.plist",
-                              "Orchardale-tilex-barrier.plist", "csb_effect1/effect.plist",
-                              "Orchardale-tilex-chp.plist", "Orchardale-tilex-gamescene.plist"})
+    for (const std::string& sheet : HelloWorld::sheetFiles())
       if (files.isFileExist(sheet)) ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
     h().step(1);
   }

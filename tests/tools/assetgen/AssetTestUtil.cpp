@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/scenes/HelloWorld.h"
+
 namespace assettest {
 
 const std::string& assetDir() {
@@ -48,17 +50,9 @@ bool pngSize(const std::string& path, int& w, int& h) {
   return true;
 }
 
-const std::vector<std::string>& sheetFiles() {
-  static const std::vector<std::string> s = {
-      "Orchardale-tilex-elements.plist", "Orchardale-tilex-border.plist",
-      "Orchardale-tilex-barrier.plist",  "csb_effect1/effect.plist",
-      "Orchardale-tilex-chp.plist",      "Orchardale-tilex-gamescene.plist"};
-  return s;
-}
-
 std::map<std::string, SheetFrame> sheetFrames(std::vector<std::string>& errors) {
   std::map<std::string, SheetFrame> frames;
-  for (const std::string& sheet : sheetFiles()) {
+  for (const std::string& sheet : HelloWorld::sheetFiles()) {
     pugi::xml_document doc;
     if (!doc.load_file((assetDir() + "/" + sheet).c_str())) {
       errors.push_back(sheet + ": not readable XML");

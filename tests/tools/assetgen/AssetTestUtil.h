@@ -23,8 +23,8 @@ struct SheetFrame {
   std::string sheet;
   int x = 0, y = 0, w = 0, h = 0;
 };
-// Every frame of the six sheets by name; sheet problems are appended to errors.
+// Every frame of the six sheets the game loads (HelloWorld::sheetFiles) by name; sheet problems
+// are appended to errors.
 std::map<std::string, SheetFrame> sheetFrames(std::vector<std::string>& errors);
-const std::vector<std::string>& sheetFiles();
 
 }  // namespace assettest

@@ -1,6 +1,7 @@
-// The six sprite sheets: one page each within 2048 × 2048, frames inside their page without
-// overlaps, every listed picture present as a frame of its own size, the piece names the game
-// builds by its rule, and the board frame pieces with their 42 × 42 corners and 4-unit line.
+// The six sprite sheets: the generator writes the ones the game loads, one page each within 2048 ×
+// 2048, frames inside their page without overlaps, every listed picture present as a frame of its
+// own size, the piece names the game builds by its rule, and the board frame pieces with their 42 ×
+// 42 corners and 4-unit line.
 #include "AssetTestUtil.h"
 
 #include <cairo.h>
@@ -9,13 +10,28 @@
 
 #include <cstdio>
 
+#include "Catalog.h"
+#include "game/scenes/HelloWorld.h"
+
 using namespace assettest;
+
+TEST(Sheets, TheGeneratorWritesTheSheetsTheGameLoads) {
+  std::vector<std::string> written, pages;
+  for (assetgen::Sheet s : assetgen::kAllSheets) {
+    written.push_back(assetgen::sheetPlistName(s));
+    pages.push_back(assetgen::sheetPageName(s));
+  }
+  EXPECT_EQ(written, HelloWorld::sheetFiles());
+  for (size_t i = 0; i < pages.size() && i < written.size(); ++i)
+    EXPECT_EQ(pages[i], written[i].substr(0, written[i].rfind('.')) + ".png")
+        << "the page the game looks for beside " << written[i];
+}
 
 TEST(Sheets, EachSheetIsOnePageWithFramesInsideAndApart) {
   std::vector<std::string> errors;
   auto frames = sheetFrames(errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
-  for (const std::string& sheet : sheetFiles()) {
+  for (const std::string& sheet : HelloWorld::sheetFiles()) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((assetDir() + "/" + sheet).c_str())) << sheet;
     std::string page, size;
