@@ -10,6 +10,7 @@
 #include "game/blockers/Cream.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
+#include "game/level/BlockerLists.h"
 #include "game/shell/Flag.h"
 #include "game/turn/MoveBonus.h"
 
@@ -37,14 +38,7 @@ std::vector<Cube*> GameScene::list_Cube_Row0, GameScene::list_Cube_Row1, GameSce
     GameScene::list_Cube_Row6, GameScene::list_Cube_Row7, GameScene::list_Cube_Row8;
 Cube* GameScene::list_TopCube[9] = {};
 
-std::vector<int> GameScene::list_brick1, GameScene::list_brick2;
-std::vector<int> GameScene::list_lock1, GameScene::list_lock2;
-std::vector<int> GameScene::list_ice1, GameScene::list_ice2;
-std::vector<int> GameScene::list_cream1, GameScene::list_cream2, GameScene::list_cream3,
-    GameScene::list_cream4, GameScene::list_cream5;
-std::vector<int> GameScene::list_virus, GameScene::list_virus_shooter;
-std::vector<int> GameScene::list_cat1, GameScene::list_cat2;
-std::vector<int> GameScene::list_wx1, GameScene::list_wx2;
+// The seventeen blocker lists stand with their table in game/level/BlockerLists.cpp.
 
 ox::Vec2 GameScene::P_Zero;
 
@@ -103,10 +97,7 @@ void GameScene::resetStaticsForLevel() {
        {&list_Cube_Row0, &list_Cube_Row1, &list_Cube_Row2, &list_Cube_Row3, &list_Cube_Row4,
         &list_Cube_Row5, &list_Cube_Row6, &list_Cube_Row7, &list_Cube_Row8})
     l->clear();
-  for (auto* l : {&list_brick1, &list_brick2, &list_lock1, &list_lock2, &list_ice1, &list_ice2,
-                  &list_cream1, &list_cream2, &list_cream3, &list_cream4, &list_cream5, &list_virus,
-                  &list_virus_shooter, &list_cat1, &list_cat2, &list_wx1, &list_wx2})
-    l->clear();
+  for (const BlockerList& l : kBlockerLists) l.cells->clear();
   list_row_col.clear();
   for (int k = 0; k < 81; ++k) list_row_col.push_back(ox::Vec2(float(k % 9), float(8 - k / 9)));
   P_Zero = ox::Vec2();

@@ -69,23 +69,11 @@ class GameScene : public ox::Layer {
   static Cube* list_TopCube[9];
 
   // Blocker cell lists, line 1 of the level file: the cell indexes where each blocker starts.
-  static std::vector<int> list_brick1;         // one-layer bricks under the piece (Brick1)
-  static std::vector<int> list_brick2;         // two-layer bricks under the piece (Brick2)
-  static std::vector<int> list_lock1;          // single locks on the piece (Lock)
-  static std::vector<int> list_lock2;          // double locks on the piece (LockX)
-  static std::vector<int> list_ice1;           // two-layer ice over the piece (Ice_Shang)
-  static std::vector<int> list_ice2;           // one-layer ice over the piece (Ice_Xia)
-  static std::vector<int> list_cream1;         // one-layer creams in place of the piece (Cream1)
-  static std::vector<int> list_cream2;         // two-layer creams (Cream2)
-  static std::vector<int> list_cream3;         // three-layer creams (Cream3)
-  static std::vector<int> list_cream4;         // four-layer creams (Cream4)
-  static std::vector<int> list_cream5;         // five-layer creams (Cream5)
-  static std::vector<int> list_virus;          // viruses in place of the piece (Virus)
-  static std::vector<int> list_virus_shooter;  // virus shooters (VirusShooter)
-  static std::vector<int> list_cat1;           // small jumping creatures (Moveable2)
-  static std::vector<int> list_cat2;           // big jumping creatures that split (Moveable1)
-  static std::vector<int> list_wx1;            // one-layer coil pieces (Candy::makeWX)
-  static std::vector<int> list_wx2;            // two-layer coil pieces (Candy::makeWX_X)
+  // What each holds, in file order, is the table kBlockerLists (game/level/BlockerLists.h), which
+  // is what walks them.
+  static std::vector<int> list_brick1, list_brick2, list_lock1, list_lock2, list_ice1, list_ice2;
+  static std::vector<int> list_cream1, list_cream2, list_cream3, list_cream4, list_cream5;
+  static std::vector<int> list_virus, list_virus_shooter, list_cat1, list_cat2, list_wx1, list_wx2;
 
   static ox::Vec2 P_Zero;  // lower-left corner of cell (0, 0)
 

@@ -98,12 +98,8 @@ int GameScene::getRandomColor(const Cube* cell) {
 
 void GameScene::setBarrier_all() {
   Tools_ReadWrite::getData_Barrier(GAME_LEVEL);
-  const std::vector<int>* lists[17] = {
-      &list_brick1,        &list_brick2, &list_lock1,  &list_lock2,  &list_ice1,   &list_ice2,
-      &list_cream1,        &list_cream2, &list_cream3, &list_cream4, &list_cream5, &list_virus,
-      &list_virus_shooter, &list_cat1,   &list_cat2,   &list_wx1,    &list_wx2};
-  for (int kind = 0; kind < 17; ++kind)
-    for (int index : *lists[kind]) setBarrier_single(index, kind);
+  for (int kind = 0; kind < kBlockerListCount; ++kind)
+    for (int index : *kBlockerLists[kind].cells) setBarrier_single(index, kind);
 }
 
 void GameScene::setBarrier_single(int index, int kind) {

@@ -9,6 +9,7 @@
 #include "engine/base/Clock.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Sprite.h"
+#include "game/level/Tools_ReadWrite.h"
 #include "game/shell/Flag.h"
 
 namespace {
@@ -56,10 +57,7 @@ std::vector<std::string> Tools::getArray(const std::string& prefix) {
 }
 
 int Tools::findNstPositon(const std::string& s, char c, int n) {
-  int seen = 0;
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] == c && ++seen == n) return int(i);
-  return int(s.size());
+  return Tools_ReadWrite::findNstPositon(s, c, n);
 }
 
 // --- nodes

@@ -44,7 +44,8 @@ class Tools {
   static std::vector<int> getVisibleList(const std::vector<int>& hidden);
   // prefix0.png ... prefix9.png.
   static std::vector<std::string> getArray(const std::string& prefix);
-  // Position of the n-th (from 1) occurrence of c in s, or the length of s when there are fewer.
+  // Position of the n-th (from 1) occurrence of c in s, or the length of s when there are fewer
+  // (or n is below 1): the level reader's Tools_ReadWrite::findNstPositon.
   static int findNstPositon(const std::string& s, char c, int n);
 
   // --- nodes

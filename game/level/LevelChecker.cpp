@@ -360,9 +360,10 @@ std::vector<LevelProblem> LevelChecker::check(const std::string& text, int chapt
         if (hidden.count(cell))
           r.add(7, at + " is hidden and holds no piece");
         else if (slot[cell] >= 6 && slot[cell] <= 12)
-          r.add(7, at + " holds no piece (" + R::kBarrierNames[slot[cell]] + " takes it)");
+          r.add(7, at + " holds no piece (" + kBlockerLists[slot[cell]].name + " takes it)");
         else if (slot[cell] >= 15)
-          r.add(7, at + " holds a coil piece, not a piece (" + R::kBarrierNames[slot[cell]] + ")");
+          r.add(7,
+                at + " holds a coil piece, not a piece (" + kBlockerLists[slot[cell]].name + ")");
       }
     }
   }

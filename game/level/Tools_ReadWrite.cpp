@@ -7,10 +7,6 @@
 #include "game/level/Tools_ReadWrite.h"
 
 const int Tools_ReadWrite::kGroupParts[7] = {2, 2, 2, 5, 2, 2, 2};
-const char* const Tools_ReadWrite::kBarrierNames[kBarrierLists] = {
-    "list_brick1",        "list_brick2", "list_lock1",  "list_lock2",  "list_ice1",   "list_ice2",
-    "list_cream1",        "list_cream2", "list_cream3", "list_cream4", "list_cream5", "list_virus",
-    "list_virus_shooter", "list_cat1",   "list_cat2",   "list_wx1",    "list_wx2"};
 
 // ===== string helpers =====
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "game/level/BlockerLists.h"
 
 // Line 0 of a level file: goals and rules.
 struct LevelTarget {
@@ -28,11 +29,11 @@ struct LevelTarget {
 
 class Tools_ReadWrite {
  public:
-  static constexpr int kBarrierLists = 17;
+  // The seventeen lists of line 1, in file order (kBlockerLists names them).
+  static constexpr int kBarrierLists = kBlockerListCount;
   using BarrierLists = std::array<std::vector<int>, kBarrierLists>;
-  // Parts of each of the seven groups of line 1, and the names of the seventeen lists in order.
+  // Parts of each of the seven groups of line 1.
   static const int kGroupParts[7];
-  static const char* const kBarrierNames[kBarrierLists];
 
   // --- level accessors (level 1-based, chapter from GameScene::GAME_CHARPTER)
   static std::string getLvString(int level);
@@ -73,7 +74,8 @@ class Tools_ReadWrite {
   static std::vector<int> getDataOfUpright(const std::string& s);
   static void addAll(std::vector<int>& list, int a, int b);
   static void addAll(std::vector<int>& list, const std::vector<int>& other);
-  // Position of the n-th (from 1) occurrence of c, or the length of s when there are fewer.
+  // Position of the n-th (from 1) occurrence of c, or the length of s when there are fewer or n
+  // is below 1. Tools::findNstPositon is this one.
   static int findNstPositon(const std::string& s, char c, int n);
   // A decimal integer at the start of s, after spaces, with an optional sign, up to the first
   // non-digit; 0 when there is none. Kept within +-999,999,999.

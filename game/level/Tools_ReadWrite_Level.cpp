@@ -4,6 +4,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "game/board/GameScene.h"
+#include "game/level/BlockerLists.h"
 #include "game/level/LevelChecker.h"
 #include "game/level/Tools_ReadWrite.h"
 #include "game/shell/Flag.h"
@@ -34,14 +35,7 @@ void Tools_ReadWrite::readTargetText(const std::string& text) {
 
 void Tools_ReadWrite::readBarrierText(const std::string& text) {
   BarrierLists l = parseBarrier(text);
-  std::vector<int>* lists[kBarrierLists] = {
-      &GameScene::list_brick1,        &GameScene::list_brick2, &GameScene::list_lock1,
-      &GameScene::list_lock2,         &GameScene::list_ice1,   &GameScene::list_ice2,
-      &GameScene::list_cream1,        &GameScene::list_cream2, &GameScene::list_cream3,
-      &GameScene::list_cream4,        &GameScene::list_cream5, &GameScene::list_virus,
-      &GameScene::list_virus_shooter, &GameScene::list_cat1,   &GameScene::list_cat2,
-      &GameScene::list_wx1,           &GameScene::list_wx2};
-  for (int i = 0; i < kBarrierLists; ++i) *lists[i] = std::move(l[size_t(i)]);
+  for (int i = 0; i < kBarrierLists; ++i) *kBlockerLists[i].cells = std::move(l[size_t(i)]);
 }
 
 void Tools_ReadWrite::getData_Target(int level) {

@@ -46,14 +46,7 @@ std::string dumpJson(const std::string& text) {
   j["num_target_candy3"] = Flag::num_target_candy3;
   j["num_target_cream"] = Flag::num_target_cream;
   j["num_target_king"] = Flag::num_target_king;
-  const std::vector<int>* lists[R::kBarrierLists] = {
-      &GameScene::list_brick1,        &GameScene::list_brick2, &GameScene::list_lock1,
-      &GameScene::list_lock2,         &GameScene::list_ice1,   &GameScene::list_ice2,
-      &GameScene::list_cream1,        &GameScene::list_cream2, &GameScene::list_cream3,
-      &GameScene::list_cream4,        &GameScene::list_cream5, &GameScene::list_virus,
-      &GameScene::list_virus_shooter, &GameScene::list_cat1,   &GameScene::list_cat2,
-      &GameScene::list_wx1,           &GameScene::list_wx2};
-  for (int i = 0; i < R::kBarrierLists; ++i) j[R::kBarrierNames[i]] = *lists[i];
+  for (const BlockerList& l : kBlockerLists) j[l.name] = *l.cells;
   j["invisible"] = R::parseInvisible(text);
   j["door"] = pairs(R::parseDoor(text));
   j["stick_right"] = R::parseStick(text, 1);

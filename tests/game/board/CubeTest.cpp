@@ -175,8 +175,6 @@ TEST(ToolsTest, ListsRandomAndGeometry) {
   EXPECT_EQ(Tools::getIndexOfList(visible, 41), 39);
   EXPECT_EQ(Tools::getIndexOfList(visible, 40), -1);
   EXPECT_EQ(Tools::getArray("star")[9], "star9.png");
-  EXPECT_EQ(Tools::findNstPositon("a(b(c", '(', 2), 3);
-  EXPECT_EQ(Tools::findNstPositon("a(b(c", '(', 3), 5);
   for (int i = 0; i < 200; ++i) {
     int r = Tools::getRandom(7);
     EXPECT_GE(r, 0);

@@ -1,7 +1,11 @@
 // The level reader: string helpers, cell lists, the nine fields of line 0 and lines 1-6.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "game/board/GameScene.h"
+#include "game/board/Tools.h"
 #include "game/level/Tools_ReadWrite.h"
 #include "game/shell/Flag.h"
 #include "tests/game/GameTestSupport.h"
@@ -82,8 +86,6 @@ TEST(StringHelpers, SplitTrimDelAndBraces) {
   EXPECT_EQ(R::getStringOfBrace("(1,2)(3)()", 3), "");
   EXPECT_EQ(R::getStringOfBrace("(1,2)", 2), "");
   EXPECT_EQ(R::getCharTimes("(a)(b)", '('), 2);
-  EXPECT_EQ(R::findNstPositon("a:b:c", ':', 2), 3);
-  EXPECT_EQ(R::findNstPositon("a:b:c", ':', 3), 5);
   EXPECT_EQ(R::getIntAfterStr("x:12:3", 1, 3), 12);
   EXPECT_EQ(R::getIntAfterStr("x:12:3", 1, 2), 1);
   EXPECT_EQ(R::getTypeString("a\nb\nc", 1), "b");
@@ -93,6 +95,24 @@ TEST(StringHelpers, SplitTrimDelAndBraces) {
   EXPECT_EQ(R::toInt("12ab"), 12);
   EXPECT_EQ(R::toInt("abc"), 0);
   EXPECT_EQ(R::toInt("99999999999999999999"), 999999999);
+}
+
+TEST(StringHelpers, NthPositionOrTheLengthWhenThereIsNone) {
+  struct Case {
+    const char* s;
+    char c;
+    int n, at;
+  } cases[] = {
+      {"a:b:c", ':', 1, 1}, {"a:b:c", ':', 2, 3},  {"::", ':', 2, 1},
+      {"a(b(c", '(', 2, 3}, {"a(b(c", '(', 3, 5},  // beyond the count
+      {"a:b:c", ':', 3, 5},                        // beyond the count
+      {"a:b:c", ';', 1, 5},                        // not there at all
+      {"a:b:c", ':', 0, 5}, {"a:b:c", ':', -1, 5}, {"", ':', 1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(R::findNstPositon(c.s, c.c, c.n), c.at) << '"' << c.s << "\" " << c.n;
+    EXPECT_EQ(Tools::findNstPositon(c.s, c.c, c.n), c.at) << '"' << c.s << "\" " << c.n;
+  }
 }
 
 TEST(LevelLine0, NineFields) {
@@ -160,7 +180,7 @@ TEST(LevelLine0, WritesTheFlagStatics) {
   EXPECT_EQ(Flag::list_fruit_points.size(), 9u);
 }
 
-TEST(LevelLine1, SeventeenListsInPartOrder) {
+TEST(LevelLine1, SeventeenListsInFileOrder) {
   std::string blockers =
       " (0~8)(9)__(20)(21)__(40)(41)__(50)()()()(51)__(60)(61)__(62)(63)__(64)(65)";
   R::BarrierLists l = R::parseBarrier(level({kGoals, blockers}));
@@ -177,6 +197,16 @@ TEST(LevelLine1, SeventeenListsInPartOrder) {
   EXPECT_EQ(GameScene::list_virus_shooter, Cells{61});
   EXPECT_EQ(GameScene::list_cat1, Cells{62});
   EXPECT_EQ(GameScene::list_wx2, Cells{65});
+  // Every row of the table is a list of its own, and gets its own slot of the line.
+  std::set<const std::vector<int>*> lists;
+  std::set<std::string> names;
+  for (int i = 0; i < kBlockerListCount; ++i) {
+    lists.insert(kBlockerLists[i].cells);
+    names.insert(kBlockerLists[i].name);
+    EXPECT_EQ(*kBlockerLists[i].cells, l[size_t(i)]) << kBlockerLists[i].name;
+  }
+  EXPECT_EQ(int(lists.size()), kBlockerListCount);
+  EXPECT_EQ(int(names.size()), kBlockerListCount);
 }
 
 TEST(LevelLines2To6, NullEmptyAndLists) {
