@@ -1,28 +1,21 @@
-// ChpScene_Scroll: building the chapter list, its star bars and locks, choosing a chapter, the
-// coin label and the way home; also the backdrop and coin label the level grid shares.
+// ChpScene_Scroll: building the chapter list, its star bars and locks, choosing a chapter and the
+// way home.
 //
-// Sections: statics; creation; backdrop and coin label; building; locks; choosing; leaving.
+// Sections: statics; creation; building; locks; choosing; leaving.
 #include "game/scenes/ChpScene_Scroll.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/app/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/media/Label.h"
 #include "engine/media/ProgressTimer.h"
 #include "engine/media/Sprite.h"
 #include "engine/widgets/Button.h"
 #include "game/board/Tools.h"
-#include "game/dialogs/DialogKit.h"
 #include "game/dialogs/DialogStar.h"
-#include "game/goals/LabelCommon.h"
 #include "game/level/DataLevel.h"
 #include "game/scenes/SmallLevelScene.h"
 #include "game/scenes/StartScene.h"
-#include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
 
 // ===== statics =====
@@ -32,7 +25,6 @@ bool ChpScene_Scroll::flag_fresh_smalllevel = false;
 namespace {
 constexpr int kSoundClick = 0;
 constexpr int kZStar = 5;  // the star-reward dialog over the list
-constexpr float kBackDelay = 0.3f;
 const char* const kMarkOff = "prog_star.png";
 const char* const kMarkOn = "prog_star_up.png";
 const char* const kTitles[] = {"txt_chp1.png", "txt_chp2.png", "txt_chp3.png", "txt_chp4.png"};
@@ -53,68 +45,9 @@ ChpScene_Scroll* ChpScene_Scroll::create() {
   return ox::initialised(new ChpScene_Scroll());
 }
 
-bool ChpScene_Scroll::init() {
-  if (!ox::Layer::init()) return false;
-  ox::Director::getInstance()->getEventDispatcher()->addKeyReleased(
-      this, [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); });
-  return true;
-}
-
-void ChpScene_Scroll::onEnter() {
-  ox::Layer::onEnter();
-  if (built) return;
-  built = true;
-  build();
-}
-
 int ChpScene_Scroll::marksReached(int stars) {
   const float percent = float(stars) / float(kStarsOfChapter) * 100.0f;
   return (percent >= 30) + (percent >= 60) + (percent >= 90);
-}
-
-ox::Scene* ChpScene_Scroll::homeScene() {
-  return StartScene::createScene();
-}
-
-// --- backdrop and coin label
-
-ox::Sprite* ChpScene_Scroll::makeBackdrop(ox::Node* layer, const std::string& titleText) {
-  const float W = Flag::WIN_W, H = Flag::WIN_H;
-  if (ox::Sprite* bg = Tools::makeSprite(layer, "bg_schapter.jpg", {0.5f * W, 0.5f * H}, true))
-    bg->setScaleY(Flag::scaleY);
-  ox::Sprite* panel = Tools::makeSprite(layer, "level_area.png", {0.5f * W, 0.5f * H}, true);
-  if (panel && Flag::beSmallPhone) panel->setScale(0.9f, 0.85f);
-  Tools::makeSprite(layer, "flower_leftup.png", {0, H}, false, ox::Vec2(0, 1));
-  Tools::makeSprite(layer, "flower_rightup.png", {W, H}, false, ox::Vec2(1, 1));
-  Tools::makeSprite(layer, "flower_leftdown.png", {0, 0}, false, ox::Vec2(0, 0));
-  Tools::makeSprite(layer, "flower_rightdown.png", {W, 0}, false, ox::Vec2(1, 0));
-  Tools::makeSprite(layer, "leaf.png", {W, 0.23f * H}, false, 5);
-  if (ox::Sprite* title = Tools::makeSprite(layer, "panel_title.png", {0.5f * W, H}, false)) {
-    title->setAnchorPoint({0.5f, 1.0f});
-    if (Flag::beSmallPhone) {
-      title->setAnchorPoint({0.5f, 0.9f});
-      title->setScale(0.95f * Flag::scaleY);
-    }
-    title->setScale(title->getScaleX() * 0.85f, title->getScaleY() * 0.85f);
-    if (ox::Sprite* text =
-            Tools::makeSprite(title, titleText, Tools::POS(title, 0.5f, 0.37f), false))
-      text->setScale(0.95f);
-  }
-  return panel;
-}
-
-ox::Label* ChpScene_Scroll::makeCoinLabel(ox::Node* layer, int z) {
-  const float W = Flag::WIN_W, H = Flag::WIN_H;
-  ox::Sprite* plate = dialogkit::makeButton(
-      nullptr, "pic_coins_label_X.png", {0.81f * W, H - 0.068f * W},
-      [](ox::Sprite* b) { Flag::pressedAction(b, true); },
-      [](ox::Sprite*) { ADUtil::showOffer(); });
-  if (!plate) return nullptr;
-  layer->addChild(plate, z);
-  ox::Label* coins = LabelCommon::makeBMF(plate, Tools::POS(plate, 0.5f, 0.5f),
-                                          DataLevel::getUsrCoins(), "fnt/fnt_mt.fnt");
-  if (coins) coins->setScale(0.55f);
-  return coins;
 }
 
 // --- building
@@ -125,7 +58,7 @@ void ChpScene_Scroll::build() {
   ox::Sprite* itemImage = ox::Sprite::create("level_item.png");
   const ox::Size item = itemImage ? itemImage->getContentSize() : ox::Size(400, 200);
 
-  ox::Sprite* panel = makeBackdrop(this, "txt_sel.png");
+  ox::Sprite* panel = makeBackdrop("txt_sel.png");
   const float A = panel ? panel->getContentSize().height * panel->getScaleY() : 0.85f * H;
 
   listView = ox::ListView::create();
@@ -176,17 +109,9 @@ void ChpScene_Scroll::build() {
   listView->addEventListener(
       [this](ox::Ref* sender, ox::ListView::EventType t) { selectedItemEvent(sender, t); });
 
-  coinLabel = makeCoinLabel(this, 1);
+  makeCoinLabel(1);
   listView->jumpToPercentVertical(Flag::scrollPercent);
-
-  dialogkit::makeButton(
-      this, "btn_back.png", {0.065f * W, H - 0.065f * W},
-      [](ox::Sprite* b) { Flag::pressedAction(b, true); },
-      [this](ox::Sprite* b) {
-        b->runAction(ox::Sequence::create(ox::DelayTime::create(kBackDelay),
-                                          ox::CallFunc::create([this] { leave(); })));
-      });
-  scheduleUpdate();
+  makeBackButton([this] { goHome(); });
 }
 
 // --- locks
@@ -258,29 +183,13 @@ void ChpScene_Scroll::selectedItemEvent(ox::Ref* sender, ox::ListView::EventType
       return;
     }
   }
-  leaving = true;
-  ox::Director::getInstance()->replaceScene(SmallLevelScene::createScene());
+  leaveFor(&SmallLevelScene::createScene);
 }
 
 // --- leaving
 
-void ChpScene_Scroll::update(float) {
-  if (!Flag::flag_update_coin) return;
-  Flag::flag_update_coin = false;
-  if (!coinLabel) return;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d", DataLevel::getUsrCoins());
-  coinLabel->setString(buf);
-}
-
-void ChpScene_Scroll::onKeyReleased(ox::KeyCode, ox::Event*) {
-  Flag::playSound(kSoundClick);
-  leave();
-}
-
-void ChpScene_Scroll::leave() {
+void ChpScene_Scroll::goHome() {
   if (leaving) return;
   Flag::scrollPercent = getScrollPercent();
-  leaving = true;
-  ox::Director::getInstance()->replaceScene(homeScene());
+  leaveFor(&StartScene::createScene);
 }

@@ -1,10 +1,8 @@
-// SmallLevelScene: building the three pages of level icons, tapping a level, the coin label and
-// the ways back to the chapter list and home.
+// SmallLevelScene: building the three pages of level icons, tapping a level, and the ways back to
+// the chapter list and home.
 //
 // Sections: statics; creation; building; icons and taps; leaving.
 #include "game/scenes/SmallLevelScene.h"
-
-#include <cstdio>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
@@ -19,6 +17,7 @@
 #include "game/goals/LabelCommon.h"
 #include "game/level/DataLevel.h"
 #include "game/scenes/ChpScene_Scroll.h"
+#include "game/scenes/StartScene.h"
 #include "game/shell/Flag.h"
 
 // ===== statics =====
@@ -26,8 +25,7 @@ int SmallLevelScene::CURRENT_PAGE = 0;
 // ===== end of statics =====
 
 namespace {
-constexpr int kSoundClick = 0;
-constexpr float kLeaveDelay = 0.3f;
+constexpr float kLeaveDelay = 0.3f;  // from a level's tap to the gateway
 }  // namespace
 
 // --- creation
@@ -48,20 +46,6 @@ SmallLevelScene::SmallLevelScene() {
   }
 }
 
-bool SmallLevelScene::init() {
-  if (!ox::Layer::init()) return false;
-  ox::Director::getInstance()->getEventDispatcher()->addKeyReleased(
-      this, [this](ox::KeyCode k, ox::Event* e) { onKeyReleased(k, e); });
-  return true;
-}
-
-void SmallLevelScene::onEnter() {
-  ox::Layer::onEnter();
-  if (built) return;
-  built = true;
-  build();
-}
-
 // --- building
 
 void SmallLevelScene::build() {
@@ -71,8 +55,8 @@ void SmallLevelScene::build() {
   const char* const titles[] = {"title_chp1.png", "title_chp2.png", "title_chp3.png",
                                 "title_chp4.png", "title_chp5.png", "title_chp6.png"};
   const char* title = chapter >= 1 && chapter <= 6 ? titles[chapter - 1] : titles[0];
-  ox::Sprite* panel = ChpScene_Scroll::makeBackdrop(this, title);
-  coinLabel = ChpScene_Scroll::makeCoinLabel(this, 2);
+  ox::Sprite* panel = makeBackdrop(title);
+  makeCoinLabel(2);
 
   pageView = ox::PageView::create();
   pageView->setBounceEnabled(true);
@@ -100,20 +84,11 @@ void SmallLevelScene::build() {
   pageView->addEventListener(
       [this](ox::Ref* sender, ox::PageView::EventType t) { pageViewEvent(sender, t); });
 
-  dialogkit::makeButton(
-      this, "btn_back.png", {0.065f * W, H - 0.065f * W},
-      [](ox::Sprite* b) { Flag::pressedAction(b, true); },
-      [this](ox::Sprite* b) {
-        if (leaving) return;
-        b->runAction(ox::Sequence::create(
-            ox::DelayTime::create(kLeaveDelay), ox::CallFunc::create([this] {
-              if (leaving) return;
-              leaving = true;
-              CURRENT_PAGE = int(currentPage());
-              ox::Director::getInstance()->replaceScene(ChpScene_Scroll::createScene());
-            })));
-      });
-  scheduleUpdate();
+  makeBackButton([this] {
+    if (leaving) return;
+    CURRENT_PAGE = int(currentPage());
+    leaveFor(&ChpScene_Scroll::createScene);
+  });
 }
 
 // --- icons and taps
@@ -175,20 +150,9 @@ void SmallLevelScene::pageViewEvent(ox::Ref*, ox::PageView::EventType) {}
 
 // --- leaving
 
-void SmallLevelScene::update(float) {
-  if (!Flag::flag_update_coin) return;
-  Flag::flag_update_coin = false;
-  if (!coinLabel) return;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d", DataLevel::getUsrCoins());
-  coinLabel->setString(buf);
-}
-
-void SmallLevelScene::onKeyReleased(ox::KeyCode, ox::Event*) {
+void SmallLevelScene::goHome() {
   if (leaving) return;
-  Flag::playSound(kSoundClick);
   Flag::scrollPercent = getScrollPercent();
   CURRENT_PAGE = int(currentPage());
-  leaving = true;
-  ox::Director::getInstance()->replaceScene(ChpScene_Scroll::homeScene());
+  leaveFor(&StartScene::createScene);
 }
