@@ -12,6 +12,30 @@ constexpr int kSoundBlocked = 8;
 // Purple at 40 with purple on both sides of 31: dragging 40 up makes a line at 30-31-32,
 // dragging it right (to 41) makes nothing.
 const std::map<int, std::string> kUpMakesALine = {{40, "4"}, {30, "4"}, {32, "4"}};
+
+// One finger on the board: it touches a cell's centre, moves to points given in cells from
+// there and lifts where it is; a frame (or more) runs after each step.
+class Finger {
+ public:
+  Finger(ox::Headless& h, int cell) : h_(h), start_(GameScene::getCube(cell)->getPosition()) {
+    at_ = start_;
+    h_.touchDown(at_);
+    h_.step(1);
+  }
+  void moveTo(float cellsRight, float cellsUp, int frames = 1) {
+    at_ = start_ + ox::Vec2(cellsRight, cellsUp) * Flag::Len;
+    h_.touchMove(at_);
+    h_.step(frames);
+  }
+  void lift() {
+    h_.touchUp(at_);
+    h_.step(1);
+  }
+
+ private:
+  ox::Headless& h_;
+  ox::Vec2 start_, at_;
+};
 }  // namespace
 
 TEST_F(TurnTest, RejectedSwapSlidesBackAndCostsNothing) {
@@ -51,19 +75,12 @@ TEST_F(TurnTest, AcceptedSwapSpendsOneMoveAndCrushesTheLine) {
 TEST_F(TurnTest, OneTouchTriesOneSwapHoweverFarTheFingerGoes) {
   BoardLayout b = layout(kUpMakesALine);
   auto game = play(2, 2, &b);
-  ox::Headless& h = game->headless();
-  const ox::Vec2 p = GameScene::getCube(40)->getPosition();
-  h.touchDown(p);
-  h.step(1);
-  h.touchMove(p + ox::Vec2(0.6f * Flag::Len, 0));  // right: no line, slides back
-  h.step(1);
+  Finger f(game->headless(), 40);
+  f.moveTo(0.6f, 0);  // right: no line, slides back
   game->runUntilSettled();
-  h.touchMove(p + ox::Vec2(0, 0.8f * Flag::Len));  // up would make a line
-  h.step(1);
-  h.touchMove(p + ox::Vec2(0, 1.5f * Flag::Len));
-  h.step(1);
-  h.touchUp(p + ox::Vec2(0, 1.5f * Flag::Len));
-  h.step(1);
+  f.moveTo(0, 0.8f);  // up would make a line
+  f.moveTo(0, 1.5f);
+  f.lift();
   game->runUntilSettled();
   EXPECT_EQ(Flag::flag_boom_swaptimes, 0);
   EXPECT_EQ(Flag::num_usr_movetime, 20);
@@ -76,15 +93,10 @@ TEST_F(TurnTest, OneTouchTriesOneSwapHoweverFarTheFingerGoes) {
 TEST_F(TurnTest, ShortDragOrTapStartsNoSwap) {
   BoardLayout b = layout(kUpMakesALine);
   auto game = play(2, 2, &b);
-  ox::Headless& h = game->headless();
-  const ox::Vec2 p = GameScene::getCube(40)->getPosition();
-  h.touchDown(p);
-  h.step(1);
+  Finger f(game->headless(), 40);
   EXPECT_TRUE(Flag::flag_touch_start);
-  h.touchMove(p + ox::Vec2(0, 0.45f * Flag::Len));
-  h.step(1);
-  h.touchUp(p + ox::Vec2(0, 0.45f * Flag::Len));
-  h.step(1);
+  f.moveTo(0, 0.45f);
+  f.lift();
   game->runUntilSettled();
   EXPECT_FALSE(GameSwap::flag_swap);
   EXPECT_EQ(Flag::flag_boom_swaptimes, 0);
@@ -93,20 +105,16 @@ TEST_F(TurnTest, ShortDragOrTapStartsNoSwap) {
 
 TEST_F(TurnTest, DragAcrossAWallNudgesBothPieces) {
   auto game = play(2, 3);  // a wall right of cell 40
-  ox::Headless& h = game->headless();
   Candy* a = pieceAt(40);
   Candy* b = pieceAt(41);
   const ox::Vec2 pa = GameScene::getCube(40)->getPosition();
   const ox::Vec2 pb = GameScene::getCube(41)->getPosition();
-  h.touchDown(pa);
-  h.step(1);
-  h.touchMove(pa + ox::Vec2(0.6f * Flag::Len, 0));
-  h.step(4);
+  Finger f(game->headless(), 40);
+  f.moveTo(0.6f, 0, 4);
   EXPECT_GT(a->getPositionX(), pa.x) << "the dragged piece leans toward the wall";
   EXPECT_LT(b->getPositionX(), pb.x) << "the piece behind the wall leans back";
   EXPECT_TRUE(Flag::FLAG_TOUCH_SWAP_EN) << "no swap started";
-  h.touchUp(pa);
-  h.step(1);
+  f.lift();
   game->runUntilSettled();
   EXPECT_EQ(a->getPosition(), pa);
   EXPECT_EQ(b->getPosition(), pb);
