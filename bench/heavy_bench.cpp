@@ -102,16 +102,13 @@ void BM_HeavyMoment(benchmark::State& state) {
   int maxCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    PlayDriver::Options o;
-    o.chapter = m.chapter;
-    o.level = m.level;
-    o.levelsDir = m.board ? std::string(ORCH_FIXTURE_DIR) + "/levels/turn" : ORCH_LEVEL_DIR;
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 1;
-    o.board = m.board ? &layout : nullptr;
-    o.draw = true;
-    o.width = width;
-    o.height = height;
+    const auto o = PlayDriver::Options::forLevel(
+                       m.chapter, m.level,
+                       m.board ? std::string(ORCH_FIXTURE_DIR) + "/levels/turn" : ORCH_LEVEL_DIR, 1)
+                       .withAssets(ORCH_ASSET_DIR)
+                       .withBoard(m.board ? &layout : nullptr)
+                       .drawn()
+                       .onScreen(width, height);
     auto game = std::make_unique<PlayDriver>(o);
     if (!game->started()) {
       state.SkipWithError(game->error().c_str());

@@ -34,11 +34,9 @@ void BM_ThirtyAcceptedSwaps(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     game.reset();  // the last game goes outside the timing
-    PlayDriver::Options o;
-    o.chapter = 2;
-    o.level = 1;  // nine by nine, five colours, every column spawns, never won
-    o.levelsDir = std::string(ORCH_FIXTURE_DIR) + "/levels/turn";
-    o.seed = seed++;
+    // Level 2-1 of the turn fixtures: nine by nine, five colours, every column spawns, never won.
+    const auto o =
+        PlayDriver::Options::forLevel(2, 1, std::string(ORCH_FIXTURE_DIR) + "/levels/turn", seed++);
     game = std::make_unique<PlayDriver>(o);
     game->runUntilSettled();
     state.ResumeTiming();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/turn/BoardSetup.h"
 
@@ -27,6 +28,44 @@ class PlayDriver {
     // begins on the next frame (the bot, which needs no second and a half of goals).
     bool skipGoalDialog = false;
     int width = 480, height = 800;  // the screen in pixels
+
+    // Level dataC/dataL.txt of levelsDir from seed, the rest as above. Each setter below returns
+    // the options with one more thing set, so that a caller says only what differs:
+    //   PlayDriver::Options::forLevel(2, 1, dir, 7).withAssets(ORCH_ASSET_DIR).withBoard(&b)
+    static Options forLevel(int chapter, int level, std::string levelsDir, long seed = 0) {
+      Options o;
+      o.chapter = chapter;
+      o.level = level;
+      o.levelsDir = std::move(levelsDir);
+      o.seed = seed;
+      return o;
+    }
+    Options withAssets(std::string dir) const {
+      Options o = *this;
+      o.assetsDir = std::move(dir);
+      return o;
+    }
+    Options withBoard(const BoardLayout* b) const {
+      Options o = *this;
+      o.board = b;
+      return o;
+    }
+    Options drawn() const {
+      Options o = *this;
+      o.draw = true;
+      return o;
+    }
+    Options withoutGoalDialog() const {
+      Options o = *this;
+      o.skipGoalDialog = true;
+      return o;
+    }
+    Options onScreen(int w, int h) const {
+      Options o = *this;
+      o.width = w;
+      o.height = h;
+      return o;
+    }
   };
   // What one swap did.
   struct Turn {

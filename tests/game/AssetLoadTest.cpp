@@ -412,13 +412,9 @@ class AssetLoadTest : public StoreTest {
     ox::clearLogCapture();
     audio().clear();
     const BoardLayout layout = specialsLayout();
-    PlayDriver::Options o;
-    o.chapter = c.chapter;
-    o.level = c.level;
-    o.levelsDir = c.levelsDir;
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 11;
-    o.board = c.specials ? &layout : nullptr;
+    const auto o = PlayDriver::Options::forLevel(c.chapter, c.level, c.levelsDir, 11)
+                       .withAssets(ORCH_ASSET_DIR)
+                       .withBoard(c.specials ? &layout : nullptr);
     PlayDriver d(o);
     EXPECT_TRUE(d.started()) << d.error();
     if (!d.started()) return assetComplaints(ox::logCapture());

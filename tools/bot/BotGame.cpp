@@ -95,13 +95,9 @@ int starsNow() {
 
 GameResult playGame(const GameSpec& target, long seed, Policy policy, bool keepTurns) {
   GameResult res;
-  PlayDriver::Options o;
-  o.chapter = target.chapter;
-  o.level = target.level;
-  o.levelsDir = target.levelsDir;
-  o.assetsDir = target.assetsDir;
-  o.seed = seed;
-  o.skipGoalDialog = true;
+  const auto o = PlayDriver::Options::forLevel(target.chapter, target.level, target.levelsDir, seed)
+                     .withAssets(target.assetsDir)
+                     .withoutGoalDialog();
   PlayDriver game(o);
   if (!game.started()) {
     res.error = game.error();

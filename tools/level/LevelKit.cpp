@@ -65,10 +65,8 @@ bool fillPlays(const std::string& path, int chapter, int level) {
       "data" + std::to_string(chapter) + "/data" + std::to_string(level) + ".txt";
   auto& files = ox::FileUtils::instance();
   const std::vector<std::string> paths = files.searchPaths();
-  PlayDriver::Options o;
-  o.chapter = chapter;
-  o.level = level;
-  o.levelsDir = path.size() > tail.size() ? path.substr(0, path.size() - tail.size()) : ".";
+  const auto o = PlayDriver::Options::forLevel(
+      chapter, level, path.size() > tail.size() ? path.substr(0, path.size() - tail.size()) : ".");
   bool plays = true;
   {
     PlayDriver game(o);

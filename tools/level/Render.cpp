@@ -96,16 +96,12 @@ bool drawScreen(const LevelFolder& folder, int width, int height, const std::str
                 long seed, Screen& out, std::string& error) {
   static const bool installed = (ox::installSdlHeadlessDrawing(), true);
   (void)installed;
-  PlayDriver::Options o;
-  o.chapter = folder.chapter();
-  o.level = folder.level();
-  o.levelsDir = folder.dir();
-  o.assetsDir = assetsDir;
-  o.seed = seed;
-  o.draw = true;
-  o.skipGoalDialog = true;  // the board as it stands when play begins
-  o.width = width;
-  o.height = height;
+  // Without the goal dialog: the board as it stands when play begins.
+  const auto o = PlayDriver::Options::forLevel(folder.chapter(), folder.level(), folder.dir(), seed)
+                     .withAssets(assetsDir)
+                     .drawn()
+                     .withoutGoalDialog()
+                     .onScreen(width, height);
   PlayDriver game(o);
   if (!game.started()) {
     error = game.error();

@@ -317,13 +317,9 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  PlayDriver::Options o;
-  o.chapter = r.chapter;
-  o.level = r.level;
-  o.levelsDir = r.levelsDir;
-  o.assetsDir = r.assetsDir;
-  o.seed = r.seed;
-  o.board = r.boardFile.empty() ? nullptr : &layout;
+  const auto o = PlayDriver::Options::forLevel(r.chapter, r.level, r.levelsDir, r.seed)
+                     .withAssets(r.assetsDir)
+                     .withBoard(r.boardFile.empty() ? nullptr : &layout);
   Flag::TIME_OF_FAIL = r.fails;
   installHost(r.video);
   if (r.coins >= 0) DataLevel::setUsrCoins(r.coins);

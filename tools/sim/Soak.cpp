@@ -127,12 +127,8 @@ int soak(const Request& r, int games, int maxSwaps, std::ostream& out, std::ostr
   const std::string level = std::to_string(r.chapter) + "-" + std::to_string(r.level);
   for (int g = 0; g < games; ++g) {
     const long seed = r.seed + g;
-    PlayDriver::Options o;
-    o.chapter = r.chapter;
-    o.level = r.level;
-    o.levelsDir = r.levelsDir;
-    o.assetsDir = r.assetsDir;
-    o.seed = seed;
+    const auto o = PlayDriver::Options::forLevel(r.chapter, r.level, r.levelsDir, seed)
+                       .withAssets(r.assetsDir);
     PlayDriver driver(o);
     if (!driver.started()) {
       err << "data" << r.chapter << "/data" << r.level << ".txt in " << r.levelsDir << ": "

@@ -54,13 +54,11 @@ class BlockerEffectTest : public BlockerTest {
     layout[size_t(at(1, 8))].color = 1;
     for (const Placed& p : pieces)
       layout[size_t(at(p.column, p.row))] = BoardToken{false, p.colour, p.kind};
-    PlayDriver::Options o;
-    o.chapter = kBlockerChapter;
-    o.level = level;
-    o.levelsDir = std::string(ORCH_FIXTURE_DIR) + "/levels/blockers";
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 1000;
-    o.board = &layout;
+    const auto o =
+        PlayDriver::Options::forLevel(kBlockerChapter, level,
+                                      std::string(ORCH_FIXTURE_DIR) + "/levels/blockers", 1000)
+            .withAssets(ORCH_ASSET_DIR)
+            .withBoard(&layout);
     driver = std::make_unique<PlayDriver>(o);
     ASSERT_TRUE(driver->started()) << driver->error();
     for (const Placed& p : pieces) {

@@ -60,13 +60,11 @@ class BlockerTest : public StoreTest {
     auto set = [&](int c, int r, int colour) { layout[size_t(at(c, r))].color = colour; };
     set(1, 8, 1);  // the spare move
     for (const auto& [cell, colour] : overrides) set(cell.first, cell.second, colour);
-    PlayDriver::Options o;
-    o.chapter = kBlockerChapter;
-    o.level = level;
-    o.levelsDir = std::string(ORCH_FIXTURE_DIR) + "/levels/blockers";
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 1000;
-    o.board = &layout;
+    const auto o =
+        PlayDriver::Options::forLevel(kBlockerChapter, level,
+                                      std::string(ORCH_FIXTURE_DIR) + "/levels/blockers", 1000)
+            .withAssets(ORCH_ASSET_DIR)
+            .withBoard(&layout);
     driver = std::make_unique<PlayDriver>(o);
     ASSERT_TRUE(driver->started()) << driver->error();
   }

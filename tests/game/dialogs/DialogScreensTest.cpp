@@ -31,13 +31,9 @@ class DialogScreensLevel : public StoreTest {
   }
   void play(int chapter, int level) {
     ox::installSdlHeadlessDrawing();
-    PlayDriver::Options o;
-    o.chapter = chapter;
-    o.level = level;
-    o.levelsDir = ORCH_LEVEL_DIR;
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 2;
-    o.draw = true;
+    const auto o = PlayDriver::Options::forLevel(chapter, level, ORCH_LEVEL_DIR, 2)
+                       .withAssets(ORCH_ASSET_DIR)
+                       .drawn();
     driver.reset();
     driver = std::make_unique<PlayDriver>(o);
     ASSERT_TRUE(driver->started()) << driver->error();

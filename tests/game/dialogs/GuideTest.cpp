@@ -28,12 +28,11 @@ class GuideTest : public StoreTest {
   // Opens a level (of the game's own files unless `fixtures` names a fixture folder); play has
   // begun when it returns.
   void play(int chapter, int level, const char* fixtures = nullptr) {
-    PlayDriver::Options o;
-    o.chapter = chapter;
-    o.level = level;
-    o.levelsDir = fixtures ? std::string(ORCH_FIXTURE_DIR) + "/levels/" + fixtures : ORCH_LEVEL_DIR;
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 3;
+    const auto o =
+        PlayDriver::Options::forLevel(
+            chapter, level,
+            fixtures ? std::string(ORCH_FIXTURE_DIR) + "/levels/" + fixtures : ORCH_LEVEL_DIR, 3)
+            .withAssets(ORCH_ASSET_DIR);
     driver = std::make_unique<PlayDriver>(o);
     ASSERT_TRUE(driver->started()) << driver->error();
   }

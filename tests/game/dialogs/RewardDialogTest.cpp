@@ -163,11 +163,7 @@ TEST_F(RewardDialogTest, TheBoardPlacesWhatItCanAndCarriesTheRestToTheNextLevel)
   DialogGift::type_gift = 2;  // bombs
   DialogGift::type_color = 0;
   DialogGift::type_num = 500;
-  PlayDriver::Options o;
-  o.chapter = 2;
-  o.level = 1;
-  o.levelsDir = std::string(ORCH_FIXTURE_DIR) + "/levels/turn";
-  o.seed = 4;
+  auto o = PlayDriver::Options::forLevel(2, 1, std::string(ORCH_FIXTURE_DIR) + "/levels/turn", 4);
   int placed = 0;
   {
     PlayDriver d(o);

@@ -37,13 +37,9 @@ class GoalsTest : public StoreTest {
   }
   // Opens a level and runs until the goal dialog has gone and play has begun.
   void play(int chapter, int level, const BoardLayout* board = nullptr) {
-    PlayDriver::Options o;
-    o.chapter = chapter;
-    o.level = level;
-    o.levelsDir = levelsDir();
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 7;
-    o.board = board;
+    const auto o = PlayDriver::Options::forLevel(chapter, level, levelsDir(), 7)
+                       .withAssets(ORCH_ASSET_DIR)
+                       .withBoard(board);
     driver.reset();
     driver = std::make_unique<PlayDriver>(o);
     ASSERT_TRUE(driver->started()) << driver->error();

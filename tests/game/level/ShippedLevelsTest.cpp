@@ -65,11 +65,7 @@ TEST_F(ShippedLevels, EveryBoardBuildsWithAMoveAndGoalsItCanGive) {
   for (int c = 1; c <= kChapters; ++c)
     for (int l = 1; l <= kLevels; ++l) {
       SCOPED_TRACE("level " + std::to_string(c) + "-" + std::to_string(l));
-      PlayDriver::Options o;
-      o.chapter = c;
-      o.level = l;
-      o.levelsDir = ORCH_LEVEL_DIR;
-      o.seed = 100 * c + l;
+      const auto o = PlayDriver::Options::forLevel(c, l, ORCH_LEVEL_DIR, 100 * c + l);
       PlayDriver game(o);
       ASSERT_TRUE(game.started()) << game.error();
       const BuiltBoard b = inspect();

@@ -28,11 +28,7 @@ struct Lcg {
 
 // The hashes after each turn of one seeded game.
 std::vector<uint64_t> playGame(int chapter, int level) {
-  PlayDriver::Options o;
-  o.chapter = chapter;
-  o.level = level;
-  o.levelsDir = levelsDir();
-  o.seed = kSeed;
+  const auto o = PlayDriver::Options::forLevel(chapter, level, levelsDir(), kSeed);
   PlayDriver game(o);
   EXPECT_TRUE(game.started()) << game.error();
   std::vector<uint64_t> hashes;

@@ -17,11 +17,7 @@ std::string fixtureLevels(const char* folder) {
 // returns the board hash after each settled turn.
 std::vector<uint64_t> playGame(const std::string& levels, int chapter, int level, long seed,
                                int swaps) {
-  PlayDriver::Options o;
-  o.chapter = chapter;
-  o.level = level;
-  o.levelsDir = levels;
-  o.seed = seed;
+  const auto o = PlayDriver::Options::forLevel(chapter, level, levels, seed);
   PlayDriver game(o);
   EXPECT_TRUE(game.started()) << game.error();
   std::vector<uint64_t> hashes;
@@ -41,11 +37,7 @@ std::vector<uint64_t> playGame(const std::string& levels, int chapter, int level
 // Plays a few swaps and leaves the level without letting the last turn settle: pieces in the
 // air, effects running, flags raised.
 void leaveInMidTurn(const std::string& levels, int chapter, int level, long seed) {
-  PlayDriver::Options o;
-  o.chapter = chapter;
-  o.level = level;
-  o.levelsDir = levels;
-  o.seed = seed;
+  const auto o = PlayDriver::Options::forLevel(chapter, level, levels, seed);
   PlayDriver game(o);
   ASSERT_TRUE(game.started()) << game.error();
   for (int k = 0; k < 6 && !game.levelEnded(); ++k) {

@@ -17,15 +17,10 @@ class MagicScreens : public MagicTest {
  protected:
   void open(const std::string& levels, int chapter, int level, int w, int h) {
     ox::installSdlHeadlessDrawing();
-    PlayDriver::Options o;
-    o.chapter = chapter;
-    o.level = level;
-    o.levelsDir = levels;
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 5;
-    o.draw = true;
-    o.width = w;
-    o.height = h;
+    const auto o = PlayDriver::Options::forLevel(chapter, level, levels, 5)
+                       .withAssets(ORCH_ASSET_DIR)
+                       .drawn()
+                       .onScreen(w, h);
     driver.reset();
     driver = std::make_unique<PlayDriver>(o);
     ASSERT_TRUE(driver->started()) << driver->error();

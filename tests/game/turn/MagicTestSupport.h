@@ -50,15 +50,10 @@ class MagicTest : public StoreTest {
   // Opens a level (boosters and coins as stored now) and runs until play has begun and the
   // board is at rest.
   void play(int level, const BoardLayout* board = nullptr, int width = 480, int height = 800) {
-    PlayDriver::Options o;
-    o.chapter = kChapter;
-    o.level = level;
-    o.levelsDir = levelsDir();
-    o.assetsDir = ORCH_ASSET_DIR;
-    o.seed = 3;
-    o.board = board;
-    o.width = width;
-    o.height = height;
+    const auto o = PlayDriver::Options::forLevel(kChapter, level, levelsDir(), 3)
+                       .withAssets(ORCH_ASSET_DIR)
+                       .withBoard(board)
+                       .onScreen(width, height);
     driver.reset();
     driver = std::make_unique<PlayDriver>(o);
     ASSERT_TRUE(driver->started()) << driver->error() << ox::logCapture();

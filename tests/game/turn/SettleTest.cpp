@@ -82,11 +82,7 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayDriver::Options o;
-    o.chapter = c.chapter;
-    o.level = c.level;
-    o.levelsDir = c.levels;
-    o.seed = c.seed;
+    const auto o = PlayDriver::Options::forLevel(c.chapter, c.level, c.levels, c.seed);
     PlayDriver game(o);
     ASSERT_TRUE(game.started()) << game.error();
     for (size_t i = 0; i < c.swaps.size(); ++i) {
@@ -162,11 +158,8 @@ TEST_F(TurnTest, ACoveredPieceCrushedDirectlyHitsItsBlocker) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayDriver::Options o;
-    o.chapter = 2;
-    o.level = c.level;
-    o.levelsDir = std::string(ORCH_FIXTURE_DIR) + "/levels/blockers";
-    o.seed = 2;
+    const auto o = PlayDriver::Options::forLevel(
+        2, c.level, std::string(ORCH_FIXTURE_DIR) + "/levels/blockers", 2);
     PlayDriver game(o);
     ASSERT_TRUE(game.started()) << game.error();
     Cube* cell = GameScene::getCube(c.cell);

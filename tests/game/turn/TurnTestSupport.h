@@ -93,12 +93,8 @@ class TurnTest : public StoreTest {
  protected:
   std::unique_ptr<PlayDriver> play(int chapter, int level, const BoardLayout* board = nullptr,
                                    long seed = 1) {
-    PlayDriver::Options o;
-    o.chapter = chapter;
-    o.level = level;
-    o.levelsDir = levelsDir();
-    o.seed = seed;
-    o.board = board;
+    const auto o =
+        PlayDriver::Options::forLevel(chapter, level, levelsDir(), seed).withBoard(board);
     auto d = std::make_unique<PlayDriver>(o);
     // A test of play on a level that did not start stops here.
     if (!d->started())

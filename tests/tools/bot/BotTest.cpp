@@ -33,14 +33,10 @@ const std::string kFixtures = ORCH_FIXTURE_DIR;
 
 std::unique_ptr<PlayDriver> boot(const std::string& levels, int chapter, int level, long seed,
                                  const BoardLayout* board = nullptr) {
-  PlayDriver::Options o;
-  o.chapter = chapter;
-  o.level = level;
-  o.levelsDir = levels;
-  o.assetsDir = ORCH_ASSET_DIR;
-  o.seed = seed;
-  o.board = board;
-  o.skipGoalDialog = true;
+  const auto o = PlayDriver::Options::forLevel(chapter, level, levels, seed)
+                     .withAssets(ORCH_ASSET_DIR)
+                     .withBoard(board)
+                     .withoutGoalDialog();
   auto d = std::make_unique<PlayDriver>(o);
   if (d->started()) d->runUntilSettled();
   return d;

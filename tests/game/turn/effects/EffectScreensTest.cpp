@@ -20,14 +20,10 @@ struct Shot {
 void take(const Shot& s) {
   ox::installSdlHeadlessDrawing();
   BoardLayout b = layout(s.cells);
-  PlayDriver::Options o;
-  o.chapter = 2;
-  o.level = 2;
-  o.levelsDir = turntest::levelsDir();
-  o.assetsDir = ORCH_ASSET_DIR;
-  o.seed = 1;
-  o.board = &b;
-  o.draw = true;
+  const auto o = PlayDriver::Options::forLevel(2, 2, turntest::levelsDir(), 1)
+                     .withAssets(ORCH_ASSET_DIR)
+                     .withBoard(&b)
+                     .drawn();
   PlayDriver game(o);
   ASSERT_TRUE(game.started()) << game.error();
   game.runUntilSettled();

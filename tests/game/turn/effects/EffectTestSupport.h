@@ -87,12 +87,7 @@ inline void startSwap(PlayDriver& game, int a, int b) {
 class EffectTest : public TurnTest {
  protected:
   std::unique_ptr<PlayDriver> playFx(int level, const BoardLayout* board = nullptr) {
-    PlayDriver::Options o;
-    o.chapter = 3;
-    o.level = level;
-    o.levelsDir = fxtest::levelsDir();
-    o.seed = 1;
-    o.board = board;
+    const auto o = PlayDriver::Options::forLevel(3, level, fxtest::levelsDir(), 1).withBoard(board);
     auto d = std::make_unique<PlayDriver>(o);
     // A test of play on a level that did not start stops here.
     if (!d->started())
