@@ -102,9 +102,9 @@ void BM_HeavyMoment(benchmark::State& state) {
   int maxCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const auto o = PlayDriver::Options::forLevel(
-                       m.chapter, m.level,
-                       m.board ? std::string(ORCH_FIXTURE_DIR) + "/levels/turn" : ORCH_LEVEL_DIR, 1)
+    const std::string levels =
+        m.board ? std::string(ORCH_FIXTURE_DIR) + "/levels/turn" : ORCH_LEVEL_DIR;
+    const auto o = PlayDriver::Options::forLevel(m.chapter, m.level, levels, 1)
                        .withAssets(ORCH_ASSET_DIR)
                        .withBoard(m.board ? &layout : nullptr)
                        .drawn()

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "game/level/BlockerLists.h"
 #include "game/level/Tools_ReadWrite.h"
 
 namespace {

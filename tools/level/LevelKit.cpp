@@ -7,6 +7,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "game/board/GameScene.h"
+#include "game/level/BlockerLists.h"
 #include "game/level/LevelChecker.h"
 #include "game/level/Tools_ReadWrite.h"
 #include "game/shell/Flag.h"
