@@ -78,9 +78,7 @@ void GameScene::releaseBoardLists() {
   Cream5::list_Cream5.clear();
 }
 
-void GameScene::resetStaticsForLevel() {
-  STATE_OF_GAME = 0;
-  stepCount = 0;
+void GameScene::releaseLevelPointers() {
   candyStart = nullptr;
   candyEnd = nullptr;
   for (int c = 0; c < 9; ++c) {
@@ -97,10 +95,6 @@ void GameScene::resetStaticsForLevel() {
        {&list_Cube_Row0, &list_Cube_Row1, &list_Cube_Row2, &list_Cube_Row3, &list_Cube_Row4,
         &list_Cube_Row5, &list_Cube_Row6, &list_Cube_Row7, &list_Cube_Row8})
     l->clear();
-  for (const BlockerList& l : kBlockerLists) l.cells->clear();
-  list_row_col.clear();
-  for (int k = 0; k < 81; ++k) list_row_col.push_back(ox::Vec2(float(k % 9), float(8 - k / 9)));
-  P_Zero = ox::Vec2();
   dialogPaused = nullptr;
   dialogTarget = nullptr;
   dialogSuccess = nullptr;
@@ -108,6 +102,16 @@ void GameScene::resetStaticsForLevel() {
   dialogGuide = nullptr;
   dialogRate = nullptr;
   dialogVideo = nullptr;
+}
+
+void GameScene::resetStaticsForLevel() {
+  STATE_OF_GAME = 0;
+  stepCount = 0;
+  releaseLevelPointers();
+  for (const BlockerList& l : kBlockerLists) l.cells->clear();
+  list_row_col.clear();
+  for (int k = 0; k < 81; ++k) list_row_col.push_back(ox::Vec2(float(k % 9), float(8 - k / 9)));
+  P_Zero = ox::Vec2();
   Candy::count_sound = 0;
   BlockerMaker::resetForLevel();
 }

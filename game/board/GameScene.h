@@ -105,6 +105,10 @@ class GameScene : public ox::Layer {
   static void resetStaticsForLevel();
   // Gives back the references the level's lists hold on its cells, pieces and blockers.
   static void releaseBoardLists();
+  // Empties every static that points into the level's scene: the board tables, the swap pair,
+  // the cell, piece and column lists and the dialogs. The level start and the scene's destructor
+  // call it.
+  static void releaseLevelPointers();
 
   // ===== end of statics =====
 

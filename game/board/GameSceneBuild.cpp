@@ -103,18 +103,9 @@ GameScene::GameScene() {
 GameScene::~GameScene() {
   // While this scene's layers are still the level's, no other level has started: the board
   // tables and lists are this level's, and go with it.
-  if (layerCandy && layerCandy->getParent() == this) {
-    for (int c = 0; c < 9; ++c)
-      for (int r = 0; r < 9; ++r) {
-        array_cube[c][r] = nullptr;
-        array_candy[c][r] = nullptr;
-        array_barrier[c][r] = nullptr;
-        array_bottom[c][r] = nullptr;
-      }
-    for (Cube*& top : list_TopCube) top = nullptr;
-    candyStart = candyEnd = nullptr;
-    releaseBoardLists();
-  }
+  // The dialog statics too: only this level's flow sets them, and the next level's start clears
+  // them.
+  if (layerCandy && layerCandy->getParent() == this) releaseLevelPointers();
   // The layer statics must not outlive the scene that owns the layers.
   for (ox::Layer** l : {&layerBottom, &layerCandy, &layerBarrier, &layerStick, &layerAnimation,
                         &layerAnimation_2, &layerPaused})

@@ -1,8 +1,12 @@
 // A level starts afresh: its turns do not depend on the games the process played before, and
-// leaving a level, even in mid-turn, gives back every engine object it made.
+// leaving a level, even in mid-turn, gives back every engine object it made and leaves no static
+// pointing into its scene.
 #include "engine/app/Headless.h"
 #include "engine/base/Ref.h"
+#include "game/turn/GameSwap.h"
 #include "game/turn/Match.h"
+#include "game/turn/MoveBonus.h"
+#include "game/turn/effects/Crush_KingCombo.h"
 #include "tests/game/turn/TurnTestSupport.h"
 
 using namespace turntest;
@@ -104,5 +108,77 @@ TEST_F(TurnTest, LeavingALevelGivesBackEveryObject) {
     EXPECT_EQ(ox::Ref::liveObjects(), before) << "left in mid-turn";
     playGame(fixtureLevels(p.folder), p.chapter, p.level, 3, 40);
     EXPECT_EQ(ox::Ref::liveObjects(), before) << "left after play";
+  }
+}
+
+namespace {
+
+// What a released level scene must not leave behind: no table entry, list member, layer or
+// dialog of the static accessors points into it.
+void expectNothingPointsIntoALevel() {
+  for (int c = 0; c < 9; ++c) {
+    for (int r = 0; r < 9; ++r) {
+      EXPECT_EQ(GameScene::getCube(c, r), nullptr) << c << "," << r;
+      EXPECT_EQ(GameScene::array_candy[c][r], nullptr) << c << "," << r;
+      EXPECT_EQ(GameScene::array_barrier[c][r], nullptr) << c << "," << r;
+      EXPECT_EQ(GameScene::array_bottom[c][r], nullptr) << c << "," << r;
+    }
+    EXPECT_EQ(GameScene::list_TopCube[c], nullptr) << "column " << c;
+    EXPECT_TRUE(GameScene::getCubeListByRow_Easy(c, true).empty()) << "column " << c;
+  }
+  EXPECT_TRUE(GameScene::list_Cube.empty());
+  EXPECT_TRUE(GameScene::list_Candy.empty());
+  EXPECT_EQ(GameScene::candyStart, nullptr);
+  EXPECT_EQ(GameScene::candyEnd, nullptr);
+  for (ox::Layer* l : {GameScene::layerBottom, GameScene::layerCandy, GameScene::layerBarrier,
+                       GameScene::layerStick, GameScene::layerAnimation,
+                       GameScene::layerAnimation_2, GameScene::layerPaused})
+    EXPECT_EQ(l, nullptr);
+  EXPECT_EQ(GameScene::progTimer, nullptr);
+  EXPECT_EQ(GameScene::btn_paused, nullptr);
+  const void* dialogs[] = {GameScene::dialogPaused,  GameScene::dialogTarget,
+                           GameScene::dialogSuccess, GameScene::dialogFail,
+                           GameScene::dialogGuide,   GameScene::dialogRate,
+                           GameScene::dialogVideo};
+  for (size_t i = 0; i < std::size(dialogs); ++i) EXPECT_EQ(dialogs[i], nullptr) << "dialog " << i;
+  EXPECT_TRUE(GameScene::listOfRunningNodes.empty());
+  EXPECT_TRUE(Candy::list_CommonCrush.empty());
+  EXPECT_TRUE(MoveBonus::list_target.empty());
+  EXPECT_EQ(Crush_KingSpecial::sp, nullptr);
+  for (ox::Sprite* s : {GameSwap::sp_star0, GameSwap::sp_star1, GameSwap::sp_star2})
+    EXPECT_EQ(s, nullptr);
+}
+
+}  // namespace
+
+TEST_F(TurnTest, ALevelSceneReleasedLeavesNoStaticPointingIntoIt) {
+  // Left in mid-turn; left with the goal dialog and a lesson guide up; left paused.
+  for (const Played& p : kBefore) {
+    SCOPED_TRACE(std::string(p.folder) + " " + std::to_string(p.chapter) + "-" +
+                 std::to_string(p.level));
+    leaveInMidTurn(fixtureLevels(p.folder), p.chapter, p.level, 5);
+    expectNothingPointsIntoALevel();
+  }
+  {
+    PlayDriver::Options o;
+    o.levelsDir = levelsDir();
+    auto game = std::make_unique<PlayDriver>(o);  // 1-1: the lesson guide
+    ASSERT_TRUE(game->started()) << game->error();
+    EXPECT_NE(GameScene::dialogGuide, nullptr);
+    game.reset();
+    expectNothingPointsIntoALevel();
+  }
+  {
+    PlayDriver::Options o;
+    o.chapter = 2;
+    o.levelsDir = levelsDir();
+    auto game = std::make_unique<PlayDriver>(o);
+    ASSERT_TRUE(game->started()) << game->error();
+    game->runUntilSettled();
+    GameScene::STATE_OF_GAME = 4;
+    game->headless().step(30);
+    EXPECT_NE(GameScene::dialogPaused, nullptr);
+    game.reset();
+    expectNothingPointsIntoALevel();
   }
 }
