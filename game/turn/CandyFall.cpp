@@ -104,6 +104,7 @@ void Candy::moveByForTrans(Cube* exitCell) {
   moveState = 1;
   entry->hasWhat = Cube::kNothing;
   entry->isEmpty = true;
+  entry->beCoveredByStatic_Not = false;
   exitCell->isEmpty = false;
   exitCell->is_good_doorout = false;
   if (GameScene::array_candy[entry->column][entry->row] == this)
@@ -133,8 +134,8 @@ void land(Candy* piece, Arrival how) {
   Cube* cell = piece->getCube();
   if (!cell) return;
   cell->hasWhat = Cube::kCandy;
-  if (piece->isWenxiang && (how == Arrival::Straight || how == Arrival::Diagonal))
-    cell->beCoveredByStatic_Not = true;
+  // A coil piece marks the cell it lands on, whichever way it came (through a portal too).
+  if (piece->isWenxiang) cell->beCoveredByStatic_Not = true;
   piece->moveState = 2;
   GameScene::array_candy[cell->column][cell->row] = piece;
   cell->beForStraightOnly = false;

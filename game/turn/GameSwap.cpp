@@ -22,8 +22,11 @@ ox::Sprite* GameSwap::sp_star2 = nullptr;
 namespace {
 constexpr int kSoundSlideBack = 8;
 
+// The piece takes the cell's table slot, and the cell's coil-piece mark goes with the piece.
 void putAt(Cube* cell, Candy* piece) {
-  if (cell) GameScene::array_candy[cell->column][cell->row] = piece;
+  if (!cell) return;
+  GameScene::array_candy[cell->column][cell->row] = piece;
+  cell->beCoveredByStatic_Not = piece && piece->isWenxiang;
 }
 
 // The piece is still one of the board's (a crush may have taken it since it was picked).
@@ -80,11 +83,9 @@ void GameSwap::onArrival(Candy* a, Candy* b, Cube* cellA, Cube* cellB) {
   }
   putAt(cellA, b);
   putAt(cellB, a);
-  setCoverredStatic(cellA, cellB);
 
   if (swap_king_common(a, b) || swap_king_special(a, b) || swap_bomb_hengshu(a, b) ||
       swap_hengshu(a, b) || swap_bombbomb_kingking(a, b)) {
-    setCoverredStatic(cellA, cellB);
     Flag::freshMoves();
     return;
   }
@@ -97,17 +98,11 @@ void GameSwap::onArrival(Candy* a, Candy* b, Cube* cellA, Cube* cellB) {
     return;
   }
   Flag::FLAG_SWAPCRSUH_OCCUR = Flag::kSwapAccepted;
-  setCoverredStatic(cellA, cellB);
   Flag::freshMoves();
   Candy* other = foundA ? b : a;
   Cube* cell = other->getCube();
   if (other->isFruit() && cell && cell->isFruitExit && !other->isBombing)
     other->runFruitAction(cell->getPosition());
-}
-
-void GameSwap::setCoverredStatic(Cube* a, Cube* b) {
-  if (!a || !b) return;
-  std::swap(a->beCoveredByStatic_Not, b->beCoveredByStatic_Not);
 }
 
 // --- slide back

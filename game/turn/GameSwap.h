@@ -31,8 +31,6 @@ class GameSwap : public ox::Node {
   static void SwapCandy(Candy* a, Candy* b);
   // Slides a rejected pair back; swaps are allowed again when it ends.
   static void SwapReverse(Candy* a, Candy* b);
-  // Exchanges the two cells' coil-piece marks.
-  static void setCoverredStatic(Cube* a, Cube* b);
 
   // The special combinations, tried in this order on arrival; true when one applied.
   static bool swap_king_common(Candy* a, Candy* b);

@@ -20,6 +20,7 @@
 #include "game/scenes/HelloWorld.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
+#include "game/turn/BoardCheck.h"
 #include "game/turn/GameSwap.h"
 
 namespace {
@@ -42,9 +43,12 @@ bool pieceAtRest(const Candy* p) {
 
 }  // namespace
 
+void (*PlayDriver::onBoardFault)(const std::string&) = nullptr;
+
 // --- boot
 
 PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>()) {
+  level_ = std::to_string(o.chapter) + "-" + std::to_string(o.level);
   auto& files = ox::FileUtils::instance();
   std::vector<std::string> paths;
   if (!o.levelsDir.empty()) paths.push_back(o.levelsDir);
@@ -116,6 +120,7 @@ PlayDriver::Turn PlayDriver::swap(int a, int b) {
   headless_->step(1);
   t.frames = 3 + runUntilSettled();
   t.accepted = Flag::flag_boom_swaptimes > movesBefore;
+  checkBoard("swap " + std::to_string(a) + "-" + std::to_string(b));
   return t;
 }
 
@@ -143,6 +148,12 @@ int PlayDriver::runUntilSettled(int limit) {
     ++frames;
   }
   return frames;
+}
+
+void PlayDriver::checkBoard(const std::string& turn) const {
+  if (!onBoardFault || levelEnded() || !settled()) return;
+  const std::string faults = BoardCheck::report();
+  if (!faults.empty()) onBoardFault("level " + level_ + ", after " + turn + ":\n" + faults);
 }
 
 // --- hashing

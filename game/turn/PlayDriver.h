@@ -102,9 +102,18 @@ class PlayDriver {
 
   static constexpr int kSettleLimit = 60 * 120;
 
+  // Told after each turn of swap() and useBooster() that leaves the board at rest and breaking a
+  // rule of BoardCheck: what the turn was and BoardCheck's report. The tests set it (and fail on
+  // the report); null, the default, runs no check.
+  static void (*onBoardFault)(const std::string& report);
+
  private:
+  // Runs BoardCheck for onBoardFault after a turn (`turn` names it) when the board is at rest.
+  void checkBoard(const std::string& turn) const;
+
   std::unique_ptr<AppDelegate> app_;
   std::unique_ptr<ox::Headless> headless_;
   GameScene* scene_ = nullptr;
   std::string error_;
+  std::string level_;  // "C-L", for the board check's report
 };

@@ -48,5 +48,6 @@ PlayDriver::Turn PlayDriver::useBooster(int type, int cell) {
     if (levelEnded() && frames > kAnimationLimit) break;
   }
   t.frames += frames;
+  checkBoard("booster " + std::to_string(type) + " on " + std::to_string(cell));
   return t;
 }

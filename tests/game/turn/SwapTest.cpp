@@ -1,6 +1,8 @@
 // Touch and swap: a rejected swap slides back at no cost, one touch tries one swap, and a drag
 // across a wall only nudges the two pieces.
 #include "engine/app/Headless.h"
+#include "game/blockers/Blocker.h"
+#include "game/blockers/BlockerMaker.h"
 #include "game/turn/GameSwap.h"
 #include "tests/game/turn/TurnTestSupport.h"
 
@@ -8,6 +10,7 @@ using namespace turntest;
 
 namespace {
 constexpr int kSoundBlocked = 8;
+constexpr int kLockCode = 2;  // a single lock, as line 1 of a level file places it
 
 // Purple at 40 with purple on both sides of 31: dragging 40 up makes a line at 30-31-32,
 // dragging it right (to 41) makes nothing.
@@ -127,10 +130,14 @@ TEST_F(TurnTest, DragAcrossAWallNudgesBothPieces) {
 TEST_F(TurnTest, LockedPiecesAndEmptyCellsCannotBeSwapped) {
   BoardLayout b = layout(kUpMakesALine);
   auto game = play(2, 2, &b);
-  pieceAt(31)->isLocked = true;
+  auto* lock = static_cast<Blocker*>(BlockerMaker::place(GameScene::getCube(31), kLockCode));
+  ASSERT_NE(lock, nullptr);
+  ASSERT_TRUE(pieceAt(31)->isLocked);
   EXPECT_FALSE(game->swap(40, 31).accepted) << "toward a locked piece";
   EXPECT_FALSE(game->swap(31, 40).accepted) << "from a locked piece";
-  pieceAt(31)->isLocked = false;
+  lock->doCrush();
+  game->runUntilSettled();
+  ASSERT_FALSE(pieceAt(31)->isLocked);
   takeOff(31);
   EXPECT_FALSE(game->swap(40, 31).accepted) << "toward an empty cell";
   EXPECT_EQ(Flag::num_usr_movetime, 20);
