@@ -1,9 +1,12 @@
 // The turn state machine: the idle hint, its tutorial-level rule, the reshuffle of a board with
 // no move left, the loss by a timer bomb and the win after the move bonus.
+#include <algorithm>
+
 #include "engine/app/Headless.h"
 #include "game/turn/MoveBonus.h"
 #include "game/turn/Match.h"
 #include "tests/game/turn/TurnTestSupport.h"
+#include "tests/game/turn/effects/EffectTestSupport.h"
 
 using namespace turntest;
 
@@ -126,11 +129,30 @@ TEST_F(TurnTest, GoalsMetWithMovesLeftRunTheMoveBonusBeforeTheWin) {
   // Level 1-6 asks for a score of 1000: a line of four purple is worth 1280.
   BoardLayout b = layout({{72, "4"}, {73, "4"}, {75, "4"}, {65, "4"}});
   auto game = play(1, 6, &b);
-  ASSERT_TRUE(game->swap(65, 74).accepted);
-  EXPECT_TRUE(MoveBonus::flag_movebonus);
-  EXPECT_FLOAT_EQ(Flag::step_left, 19.0f / 20.0f);
+  ASSERT_EQ(Flag::num_usr_movetime, 20);
+  fxtest::startSwap(*game, 65, 74);
+  // The 19 moves left turn into specials on the board, which fire and score; the win waits.
+  int mostSpecials = 0;
+  bool bonusRan = false, wonDuringTheBonus = false;
+  const bool won = game->headless().stepUntil(
+      [&] {
+        int specials = 0;
+        for (const Candy* p : GameScene::list_Candy) specials += Candy::isSpecialCandy(p);
+        mostSpecials = std::max(mostSpecials, specials);
+        bonusRan = bonusRan || MoveBonus::is_movebonus_doing;
+        wonDuringTheBonus =
+            wonDuringTheBonus || (MoveBonus::is_movebonus_doing && GameScene::STATE_OF_GAME == 3);
+        return GameScene::STATE_OF_GAME == 3;
+      },
+      60 * 90);
+  ASSERT_TRUE(won);
+  EXPECT_TRUE(bonusRan);
+  EXPECT_FALSE(wonDuringTheBonus) << "the win waits for the bonus to settle";
+  EXPECT_FLOAT_EQ(Flag::step_left, 19.0f / 20.0f) << "the stars count the moves the player left";
   EXPECT_EQ(game->scene()->lastGameState, 3);
-  EXPECT_EQ(game->scene()->pendingEnd, Flag::kEndWinPending)
-      << "the win waits for the bonus to settle";
-  EXPECT_GT(framesUntilState(*game, 3, 200), 0);
+  EXPECT_EQ(Flag::num_usr_movetime, 0) << "every move left went into the bonus";
+  EXPECT_GE(mostSpecials, 19) << "each move left became a special";
+  for (const Candy* p : GameScene::list_Candy)
+    EXPECT_FALSE(Candy::isSpecialCandy(p)) << "every special fired before the win";
+  EXPECT_GT(Flag::num_usr_score, 19 * 1000) << "the blasts scored";
 }
