@@ -1,33 +1,38 @@
-// The fill: no line on a fresh board and always a move, the colour rule, the tutorial boards and
-// their lessons, and the guard that turns a level without any move away.
+// The fill: no line on a fresh board and always a move, the colour rule, the tutorial boards (as
+// committed) and their lessons, and the guard that turns a level without any move away.
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "game/board/Tools.h"
+#include "game/turn/BoardSetup.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace {
 
 using FillTest = BoardTest;
 
-// The tutorial colour tables, entry i for the i-th visible cell.
-const std::vector<int> kTables[4] = {
-    {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 2, 1, 1, 2, 0,
-     3, 1, 2, 2, 1, 1, 4, 0, 1, 2, 3, 1, 0, 1, 2, 3, 4, 0},
-    {0, 1, 2, 3, 4, 0, 1, 0, 1, 2, 3, 4, 0, 1, 2, 1, 2, 2, 4, 3, 4, 0, 3, 2,
-     3, 1, 3, 1, 0, 1, 1, 3, 4, 0, 1, 2, 1, 2, 1, 4, 0, 1, 2, 3, 4, 0, 0, 1},
-    {0, 1, 2, 2, 3, 3, 4, 0, 1, 2, 3, 1, 2, 4, 0, 1, 2, 2, 4, 0, 1, 3,
-     4, 0, 3, 1, 2, 1, 0, 4, 0, 1, 4, 4, 0, 0, 2, 2, 3, 1, 0, 3, 2, 2,
-     3, 0, 4, 0, 1, 2, 1, 3, 2, 4, 0, 1, 0, 1, 2, 0, 2, 3, 4, 0},
-    {0, 1, 2, 3, 4, 0, 1, 2, 1, 2, 3, 4, 0, 1, 2, 1, 2, 2, 4, 3, 4, 0, 0, 1, 1, 0, 2, 0,
-     3, 0, 4, 0, 3, 1, 0, 4, 0, 1, 3, 4, 0, 0, 3, 0, 0, 1, 2, 1, 3, 3, 2, 3, 4, 0, 1, 2},
-};
-
-std::vector<int> visibleColours() {
-  std::vector<int> out;
-  for (Cube* c : GameScene::getVisibleCubeList()) out.push_back(Cube::getCandy(c)->color);
-  return out;
+// The first fill of a tutorial level as committed in tests/fixtures/fills (BoardSetup::describe's
+// notation under a purpose line); ORCH_UPDATE_FIXTURES=1 writes the files from the game instead.
+std::string committedFill(int level, const std::string& board, bool& wrote) {
+  const std::string path =
+      std::string(ORCH_FIXTURE_DIR) + "/fills/tutorial-1-" + std::to_string(level) + ".txt";
+  const std::string text = "# The first fill of level 1-" + std::to_string(level) +
+                           ", the same every time; written by FillTest with "
+                           "ORCH_UPDATE_FIXTURES=1.\n" +
+                           board;
+  if (std::getenv("ORCH_UPDATE_FIXTURES")) {
+    std::ofstream(path) << text;
+    wrote = true;
+    return text;
+  }
+  std::string want;
+  EXPECT_TRUE(ox::readWholeFile(path, want)) << path;
+  EXPECT_EQ(text, want) << path << " differs; the fill now is\n" << board;
+  return want;
 }
 
 }  // namespace
@@ -73,17 +78,19 @@ TEST_F(FillTest, ThreeColoursLeaveTheOneNotInAPairAboveOrLeft) {
   EXPECT_EQ(seen, (std::set<int>{0, 1}));
 }
 
-TEST_F(FillTest, TutorialBoardsComeFromTheirTablesEveryTime) {
+TEST_F(FillTest, TutorialBoardsAreTheCommittedOnesEveryTime) {
+  bool wrote = false;
   for (int level = 1; level <= 4; ++level) {
     for (int round = 0; round < 2; ++round) {
       build(1, level);
       ASSERT_TRUE(playing()) << "level " << level;
-      EXPECT_EQ(visibleColours(), kTables[level - 1]) << "level " << level;
+      committedFill(level, BoardSetup::describe(), wrote);
       EXPECT_FALSE(hasLine(colours())) << "level " << level;
       EXPECT_EQ(game->getFillCount(), 1);
       EXPECT_EQ(Flag::num_target_score, 1000);
     }
   }
+  if (wrote) GTEST_SKIP() << "wrote tests/fixtures/fills";
 }
 
 TEST_F(FillTest, LessonSwapsMakeTheirLines) {
