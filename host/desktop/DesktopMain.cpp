@@ -18,6 +18,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/Options.h"
 #include "host/desktop/Replay.h"
+#include "host/desktop/RunReport.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ int runHeadless(const DesktopOptions& o, const ReplayFile* replay) {
     std::fprintf(stderr, "%s: cannot write the screenshot\n", o.screenshot.c_str());
     return 1;
   }
+  if (o.report) std::fputs(headlessRunReport().c_str(), stdout);
   return 0;
 }
 

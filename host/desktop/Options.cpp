@@ -41,6 +41,9 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   cli.add_option("--levels", o.levelsDir, "Folder with the level files (dataC/dataL.txt)");
   cli.add_option("--assets", o.assetsDir, "Folder with the generated assets");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+  cli.add_flag("--report", o.report,
+               "After a headless run, print the scene it ended on and, in a level, its state, "
+               "score, moves left, dialog, cells and board");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -69,6 +72,10 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   }
   if (!o.replay.empty() && (!o.script.empty() || !o.level.empty())) {
     std::fprintf(stderr, "--replay holds its level and input: no --script or --level with it\n");
+    return 2;
+  }
+  if (o.report && !o.headless) {
+    std::fprintf(stderr, "--report needs --headless\n");
     return 2;
   }
   if (o.headless && o.frames < 0 && o.replay.empty()) {

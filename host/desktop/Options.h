@@ -17,6 +17,7 @@ struct DesktopOptions {
   std::string levelsDir;
   std::string assetsDir;
   bool fullscreen = false;
+  bool report = false;  // print what a headless run ended on (RunReport.h)
 };
 
 // Parses argv. Returns -1 to go on, else the exit status (help, version, usage error).

@@ -1,11 +1,15 @@
 // The orchardale program headless: bad options, inputs and levels end with a message and a
-// non-zero status; a run that does its job ends with 0.
+// non-zero status; a run that does its job ends with 0, and a scripted run ends on the committed
+// report.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/base/FileUtils.h"
 #include "tests/support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +46,7 @@ TEST(DesktopProgram, HeadlessRunsThatCannotDoTheirJobSayWhyAndFail) {
       {"--headless --frames 5 --seed -1", 2,
        "--seed: expected a whole number from 0 to 2147483647"},
       {"--headless --frames 5 --seed 99999999999", 2, "--seed: expected a whole number"},
+      {"--frames 5 --report", 2, "--report needs --headless"},
       {"--headless --frames 5 --script /dev/zero", 2, "/dev/zero: is larger than 16 MB"},
       {"--headless --frames 5 --script " + kLevels, 2, kLevels + ": is a folder, not a file"},
       {"--headless --frames 5 --script /nonexistent/script.txt", 2, "cannot be read"},
@@ -61,4 +66,34 @@ TEST(DesktopProgram, HeadlessRunsThatCannotDoTheirJobSayWhyAndFail) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
   fs::remove_all(empty);
+}
+
+TEST(DesktopProgram, AScriptedRunEndsOnTheCommittedReport) {
+  // Level 1-1 of the turn fixtures: its lesson swap made by touches, then the board settles; the
+  // run's report (the level's counters and board) is compared with the committed one, which
+  // ORCH_UPDATE_FIXTURES=1 writes from the program instead.
+  const std::string dir = std::string(ORCH_FIXTURE_DIR) + "/program";
+  const fs::path data =
+      fs::temp_directory_path() / ("orch-program-script-" + std::to_string(getpid()));
+  fs::remove_all(data);
+  const std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale --data-dir " + data.string() +
+                          " --headless --frames 600 --seed 7 --levels " + ORCH_FIXTURE_DIR +
+                          "/levels/turn --level 1-1 --script " + dir +
+                          "/lesson-1-1.script --report 2>/dev/null";
+  const testsupport::ProgramRun r = testsupport::runProgram(cmd);
+  fs::remove_all(data);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string got =
+      "# What `orchardale --headless --script lesson-1-1.script --report` ends on (DesktopProgram "
+      "test; ORCH_UPDATE_FIXTURES=1 writes it).\n" +
+      r.out;
+  const std::string path = dir + "/lesson-1-1.report";
+  if (std::getenv("ORCH_UPDATE_FIXTURES")) {
+    std::ofstream(path) << got;
+    GTEST_SKIP() << "wrote " << path;
+  }
+  std::string want;
+  ASSERT_TRUE(ox::readWholeFile(path, want)) << path;
+  EXPECT_EQ(got, want) << path;
+  EXPECT_NE(r.out.find("moves 14\n"), std::string::npos) << "the swap was made";
 }
