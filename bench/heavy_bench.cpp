@@ -6,18 +6,23 @@
 //
 // ORCH_HEAVY_SHOTS=DIR also writes the frame of each moment with the most triangles (the first of
 // them: the same frame in every build) as DIR/heavy-<moment>-<width>x<height>.png.
+// ORCH_HEAVY_BATCHES=1 prints the runs of texture and blending of each moment's frame with the most
+// draw calls (to stderr): what the draw calls are spent on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Headless.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/media/Texture.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/SdlImage.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -46,9 +51,28 @@ class TimedRenderer : public ox::SoftwareRenderer {
     SoftwareRenderer::endFrame();
     lastDraw_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
   }
+  void drawTriangles(ox::Texture* texture, ox::BlendMode blend, const ox::Vertex* vertices,
+                     size_t count) override {
+    SoftwareRenderer::drawTriangles(texture, blend, vertices, count);
+    if (!recordRuns_ || count < 3) return;
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend)
+      runs_.push_back({texture, blend, 0});
+    runs_.back().triangles += count / 3;
+  }
   double lastDraw() const { return lastDraw_; }
 
+  // Runs of one texture and one blending, in drawing order.
+  struct Run {
+    ox::Texture* texture;
+    ox::BlendMode blend;
+    size_t triangles;
+  };
+  void recordRuns(bool on) { recordRuns_ = on; }
+  std::vector<Run> takeRuns() { return std::exchange(runs_, {}); }
+
  private:
+  bool recordRuns_ = false;
+  std::vector<Run> runs_;
   Clock::time_point start_;
   double lastDraw_ = 0;
 };
@@ -76,6 +100,20 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(k, v.size() - 1)];
 }
 
+std::vector<std::string> describe(const std::vector<TimedRenderer::Run>& runs) {
+  std::vector<std::string> out;
+  for (const TimedRenderer::Run& r : runs) {
+    std::string what = !r.texture ? "(flat colour)"
+                       : r.texture->path().empty()
+                           ? "(made in code " + std::to_string(r.texture->width()) + "x" +
+                                 std::to_string(r.texture->height()) + ")"
+                           : r.texture->path();
+    out.push_back(what + (r.blend == ox::BlendMode::Additive ? " additive " : " normal ") +
+                  std::to_string(r.triangles));
+  }
+  return out;
+}
+
 void BM_HeavyMoment(benchmark::State& state) {
   const Moment& m = kMoments[state.range(0)];
   const int width = int(state.range(1)), height = int(state.range(2));
@@ -96,6 +134,8 @@ void BM_HeavyMoment(benchmark::State& state) {
     }
   }
   const char* shots = std::getenv("ORCH_HEAVY_SHOTS");
+  const bool batches = std::getenv("ORCH_HEAVY_BATCHES") != nullptr;
+  std::vector<std::string> mostCallsRuns;
   std::vector<double> draw, update;
   std::vector<uint8_t> worstPicture;
   size_t mostTriangles = 0;
@@ -127,11 +167,15 @@ void BM_HeavyMoment(benchmark::State& state) {
     }
     state.ResumeTiming();
     for (int f = 0; f < kMaxFrames; ++f) {
+      g_renderer->recordRuns(batches);
       const auto t0 = Clock::now();
       game->headless().step(1);
       const double total = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       draw.push_back(g_renderer->lastDraw());
       update.push_back(total - g_renderer->lastDraw());
+      if (batches && (mostCallsRuns.empty() || g_renderer->drawCalls() > maxCalls))
+        mostCallsRuns = describe(g_renderer->takeRuns());
+      g_renderer->takeRuns();
       maxCalls = std::max(maxCalls, g_renderer->drawCalls());
       if (g_renderer->triangles() > mostTriangles) {
         mostTriangles = g_renderer->triangles();
@@ -151,6 +195,11 @@ void BM_HeavyMoment(benchmark::State& state) {
     const std::string path = std::string(shots) + "/heavy-" + m.name + "-" + std::to_string(width) +
                              "x" + std::to_string(height) + ".png";
     if (!ox::writePng(path, worstPicture, width, height, error)) state.SkipWithError(error.c_str());
+  }
+  if (batches) {
+    std::fprintf(stderr, "%s %dx%d: %d draw calls, %zu runs of texture and blending\n", m.name,
+                 width, height, maxCalls, mostCallsRuns.size());
+    for (const std::string& line : mostCallsRuns) std::fprintf(stderr, "  %s\n", line.c_str());
   }
   if (draw.empty()) return;
   state.SetLabel(std::string(m.name) + " " + std::to_string(width) + "x" + std::to_string(height));

@@ -6,6 +6,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
 
 namespace ox {
@@ -101,6 +102,11 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 }
 
 BMFont* BMFont::parse(const std::string& text, const std::string& file, std::string& error) {
+  return parse(text, file, folderOf(file), error);
+}
+
+BMFont* BMFont::parse(const std::string& text, const std::string& file,
+                      const std::string& frameFolder, std::string& error) {
   RefPtr<BMFont> f(new BMFont());
   f->release();  // the RefPtr holds the only reference until the font is complete
   std::istringstream in(text);
@@ -180,7 +186,14 @@ BMFont* BMFont::parse(const std::string& text, const std::string& file, std::str
       error = file + ": char " + std::to_string(code) + " on a page that is not there";
       return nullptr;
     }
-  for (const auto& p : pageFiles) {
+  for (size_t page = 0; page < pageFiles.size(); ++page) {
+    const std::string& p = pageFiles[page];
+    if (!p.empty())
+      if (SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(frameFolder + p);
+          frame && f->takePageFrom(int(page), *frame)) {
+        f->pages_.emplace_back(frame->getTexture());
+        continue;
+      }
     Texture* t = nullptr;
     if (!p.empty()) {
       std::string beside = folderOf(file) + p;
@@ -208,10 +221,27 @@ BMFont* BMFont::load(const std::string& path) {
   if (full.empty() || !readWholeFile(full, text))
     error = path + ": font not found";
   else
-    f = parse(text, full, error);
+    f = parse(text, full, folderOf(path), error);
   if (!f) log("%s", error.c_str());
   c[full.empty() ? path : full] = f;
   return f;
+}
+
+bool BMFont::takePageFrom(int page, const SpriteFrame& frame) {
+  const Rect r = frame.getRect();
+  if (frame.isRotated() || !frame.getTexture()) return false;
+  for (const auto& [code, g] : glyphs_)
+    if (g.page == page && (g.x < 0 || g.y < 0 || float(g.x + g.width) > r.size.width ||
+                           float(g.y + g.height) > r.size.height))
+      return false;
+  const int dx = int(r.origin.x), dy = int(r.origin.y);
+  if (float(dx) != r.origin.x || float(dy) != r.origin.y) return false;
+  for (auto& [code, g] : glyphs_)
+    if (g.page == page) {
+      g.x += dx;
+      g.y += dy;
+    }
+  return true;
 }
 
 void BMFont::purgeCache() {

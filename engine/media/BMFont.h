@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/media/SpriteFrame.h"
 #include "engine/media/Texture.h"
 
 namespace ox {
@@ -21,9 +22,12 @@ class BMFont : public Ref {
   };
 
   // The font of a `.fnt` file (along the search paths), read once and kept; null with a log line
-  // "FILE:LINE: what is wrong" when it is missing or malformed.
+  // "FILE:LINE: what is wrong" when it is missing or malformed. A page image that a loaded sheet
+  // holds as a frame (named as the page file beside the font as asked for: "fnt/fnt_mt.png" for
+  // "fnt/fnt_mt.fnt") is drawn from the sheet's page, in one batch with the sheet's pictures.
   static BMFont* load(const std::string& path);
-  // Parses a font's text; pages are read relative to `file`'s folder. Null with `error` set.
+  // Parses a font's text; pages are read relative to `file`'s folder (or taken from loaded sheets'
+  // frames named by that folder). Null with `error` set.
   static BMFont* parse(const std::string& text, const std::string& file, std::string& error);
   static void purgeCache();
 
@@ -36,6 +40,11 @@ class BMFont : public Ref {
 
  private:
   BMFont() = default;
+  static BMFont* parse(const std::string& text, const std::string& file,
+                       const std::string& frameFolder, std::string& error);
+  // Moves the glyphs of a page onto a sheet frame holding that page; false (nothing moved) when
+  // the frame is turned or a glyph would reach outside it.
+  bool takePageFrom(int page, const SpriteFrame& frame);
   int lineHeight_ = 0, base_ = 0;
   std::unordered_map<uint32_t, Glyph> glyphs_;
   std::map<std::pair<uint32_t, uint32_t>, int> kerning_;

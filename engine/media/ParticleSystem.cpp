@@ -10,8 +10,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/media/Plist.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/media/Texture.h"
-#include "engine/media/TextureCache.h"
 
 namespace ox {
 
@@ -164,15 +164,26 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, bool loaded) {
     config_.maxParticles = 0;
     config_.duration = 0;
   }
-  if (!config_.textureFile.empty())
-    texture_ = TextureCache::instance().addImage(config_.textureFile);
+  if (!config_.textureFile.empty()) setTexture(config_.textureFile);
   particles_.reserve(static_cast<size_t>(std::min(config_.maxParticles, kParticleLimit)));
   scheduleUpdate();
   return true;
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
-  texture_ = texture;
+  frame_ = texture ? SpriteFrame::createWithTexture(texture) : nullptr;
+}
+
+void ParticleSystem::setTexture(const std::string& file) {
+  if (SpriteFrame* f = SpriteFrameCache::instance().frameForImage(file)) frame_ = f;
+}
+
+void ParticleSystem::setSpriteFrame(SpriteFrame* frame) {
+  frame_ = frame;
+}
+
+Texture* ParticleSystem::getTexture() const {
+  return frame_ ? frame_->getTexture() : nullptr;
 }
 
 void ParticleSystem::stopSystem() {
@@ -294,6 +305,8 @@ void ParticleSystem::draw(Renderer& r, const Affine& world) {
   vertices_.reserve(particles_.size() * 6);
   const float opacity = getDisplayedOpacity() / 255.0f;
   const Color3B tint = getDisplayedColor();
+  Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  if (frame_) frame_->texCoords(uv);
   for (const Particle& p : particles_) {
     // FREE particles keep the place they were emitted at; GROUPED ones follow the node.
     Vec2 base = positionType_ == PositionType::FREE ? p.origin : Vec2(world.tx, world.ty);
@@ -305,7 +318,6 @@ void ParticleSystem::draw(Renderer& r, const Affine& world) {
     Color4B col{static_cast<uint8_t>(p.color.r * tint.r), static_cast<uint8_t>(p.color.g * tint.g),
                 static_cast<uint8_t>(p.color.b * tint.b),
                 static_cast<uint8_t>(p.color.a * opacity * 255)};
-    static constexpr Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {
       Vec2 local = p.pos + corner[i];
@@ -316,7 +328,7 @@ void ParticleSystem::draw(Renderer& r, const Affine& world) {
     }
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v[i]);
   }
-  r.drawTriangles(texture_.get(), config_.blend, vertices_.data(), vertices_.size());
+  r.drawTriangles(getTexture(), config_.blend, vertices_.data(), vertices_.size());
 }
 
 }  // namespace ox

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/media/SpriteFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace ox {
 
 class PlistValue;
+class SpriteFrame;
 class Texture;
 
 // --- emitter settings, as the file gives them (colours 0-1, angles in degrees, 90 is up)
@@ -67,9 +69,13 @@ class ParticleSystem : public Node {
   static ParticleSystem* create(const std::string& plistFile);
   static ParticleSystem* createWithConfig(const ParticleConfig& config);
 
-  // Replaces the particle image (the size of the quads stays the file's).
+  // Replaces the particle image (the size of the quads stays the file's): a whole texture, or a
+  // picture by file name (from its sheet frame where a loaded sheet holds it, see
+  // SpriteFrameCache::frameForImage; a picture that cannot be read leaves the image as it was).
   void setTexture(Texture* texture);
-  Texture* getTexture() const { return texture_.get(); }
+  void setTexture(const std::string& file);
+  void setSpriteFrame(SpriteFrame* frame);
+  Texture* getTexture() const;
   void setBlendMode(BlendMode b) { config_.blend = b; }
   BlendMode getBlendMode() const { return config_.blend; }
   void setBlendAdditive(bool on) { config_.blend = on ? BlendMode::Additive : BlendMode::Normal; }
@@ -118,7 +124,7 @@ class ParticleSystem : public Node {
   void emit();
 
   ParticleConfig config_;
-  RefPtr<Texture> texture_;
+  RefPtr<SpriteFrame> frame_;  // the particle image
   std::vector<Particle> particles_;
   std::vector<Vertex> vertices_;
   PositionType positionType_ = PositionType::FREE;

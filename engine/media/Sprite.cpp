@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/media/SpriteFrameCache.h"
-#include "engine/media/TextureCache.h"
 
 namespace ox {
 
@@ -15,8 +14,7 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& file) {
-  Texture* t = TextureCache::instance().addImage(file);
-  return t ? createWithTexture(t) : nullptr;
+  return createWithSpriteFrame(SpriteFrameCache::instance().frameForImage(file));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -57,7 +55,7 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(const std::string& file) {
-  if (Texture* t = TextureCache::instance().addImage(file)) setTexture(t);
+  if (SpriteFrame* f = SpriteFrameCache::instance().frameForImage(file)) setSpriteFrame(f);
 }
 
 void Sprite::setTextureRect(Rect rect) {

@@ -16,7 +16,8 @@ class Sprite : public Node {
  public:
   // An empty sprite (no texture, no size) that a frame or texture may be given to later.
   static Sprite* create();
-  // From an image file through the texture cache; null when the image cannot be read.
+  // From an image file: its frame in a loaded sheet, else the file through the texture cache
+  // (SpriteFrameCache::frameForImage); null when the image cannot be read.
   static Sprite* create(const std::string& file);
   // From a loaded sheet's frame; null after "my-warning : NAME is not exist." when missing.
   static Sprite* createWithSpriteFrameName(const std::string& name);
@@ -29,11 +30,13 @@ class Sprite : public Node {
   // By name; a missing frame logs the warning and leaves the sprite as it was.
   void setSpriteFrame(const std::string& name);
   SpriteFrame* getSpriteFrame() const { return frame_.get(); }
-  // Shows a whole texture (or a file's); the content size becomes its size.
+  // Shows a whole texture (or a file's picture, from its sheet frame where a loaded sheet holds
+  // it); the content size becomes its size.
   void setTexture(Texture* texture);
   void setTexture(const std::string& file);
   Texture* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
-  // Shows part of the current texture (pixels from its top-left corner), untrimmed.
+  // Shows part of the current texture (pixels from its top-left corner; a sheet frame's texture is
+  // the whole page), untrimmed.
   void setTextureRect(Rect rect);
 
   void setFlippedX(bool on) { flipX_ = on; }

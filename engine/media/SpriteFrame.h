@@ -25,6 +25,9 @@ class SpriteFrame : public Ref {
   bool isRotated() const { return rotated_; }
   Vec2 getOffset() const { return offset_; }
   Size getOriginalSize() const { return originalSize_; }
+  // The texture coordinates (0-1) of the frame's upright corners: lower-left, lower-right,
+  // upper-right, upper-left (a turned frame's lower-left is its region's top-left).
+  void texCoords(Vec2 out[4]) const;
 
  private:
   SpriteFrame() = default;

@@ -159,6 +159,12 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
   return f;
 }
 
+SpriteFrame* SpriteFrameCache::frameForImage(const std::string& file) const {
+  if (SpriteFrame* f = getSpriteFrameByName(file)) return f;
+  Texture* t = TextureCache::instance().addImage(file);
+  return t ? SpriteFrame::createWithTexture(t) : nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
   frames_.erase(name);
 }

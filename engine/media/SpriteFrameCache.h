@@ -28,6 +28,11 @@ class SpriteFrameCache {
   SpriteFrame* getSpriteFrameByName(const std::string& name) const;
   // The frame, or null after the log line "my-warning : NAME is not exist.".
   SpriteFrame* findSpriteFrame(const std::string& name) const;
+  // The picture of an image file: a loaded sheet's frame named as the file (sheets name their
+  // frames by the pictures' file names), drawn from the sheet's page together with its other
+  // frames; else the whole texture of the file. Null (with the texture cache's log line) when
+  // neither is there.
+  SpriteFrame* frameForImage(const std::string& file) const;
 
   void removeSpriteFrameByName(const std::string& name);
   void removeSpriteFramesFromFile(const std::string& plist);

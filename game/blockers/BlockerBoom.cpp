@@ -3,7 +3,6 @@
 #include "game/blockers/BlockerBoom.h"
 
 #include "engine/media/ParticleSystem.h"
-#include "engine/media/TextureCache.h"
 #include "game/board/GameScene.h"
 #include "game/shell/Flag.h"
 
@@ -24,7 +23,7 @@ ox::ParticleSystem* playBlockerBoom(int sound, ox::Vec2 position, int z, float s
   p->setPosition(position);
   p->setScale(scale);
   p->setAutoRemoveOnFinish(true);
-  if (ox::Texture* t = ox::TextureCache::instance().addImage(debris)) p->setTexture(t);
+  p->setTexture(debris);
   GameScene::layerAnimation->addChild(p, z);
   return p;
 }

@@ -5,6 +5,7 @@
 #include "EffectsFixture.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Plist.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/media/Texture.h"
 
 using namespace ox;
@@ -153,6 +154,32 @@ TEST_F(ParticleSystemTest, DrawsEveryParticleInOneBatchWithItsTexture) {
   for (const Vertex& v : r.calls[0].vertices) {
     EXPECT_NEAR(v.pos.x, 100, 60);
     EXPECT_NEAR(v.pos.y, 220, 60);
+  }
+}
+
+// Debris named by file is drawn from the sheet frame of that name: the sheet's page, the quads'
+// texture coordinates the frame's corners.
+TEST_F(ParticleSystemTest, APictureByFileNameIsDrawnFromItsSheetFrame) {
+  RefPtr<Texture> page(Texture::createSolid(16, 8, {200, 100, 50, 255}));
+  SpriteFrameCache::instance().addSpriteFrame(
+      SpriteFrame::createWithTexture(page, Rect(8, 0, 4, 4)), "debris.png");
+  ParticleConfig c;
+  c.maxParticles = 3;
+  c.life = 10;
+  c.emissionRate = 100;
+  c.startSpinVar = 90;
+  ParticleSystem* p = ParticleSystem::createWithConfig(c);
+  p->setTexture("debris.png");
+  p->setTexture("no-such-debris.png");  // cannot be read: the image stays
+  scene()->addChild(p);
+  harness->step(5);
+  auto v = drawOnce(p);
+  SpriteFrameCache::instance().removeSpriteFrameByName("debris.png");
+  EXPECT_EQ(p->getTexture(), page.get());
+  ASSERT_EQ(v.size(), 18u);
+  for (const Vertex& q : v) {
+    EXPECT_TRUE(q.uv.x == 0.5f || q.uv.x == 0.75f) << q.uv.x;
+    EXPECT_TRUE(q.uv.y == 0 || q.uv.y == 0.5f) << q.uv.y;
   }
 }
 

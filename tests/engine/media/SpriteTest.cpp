@@ -9,6 +9,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/media/BMFont.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureCache.h"
@@ -110,6 +111,49 @@ TEST_F(SpriteSheetTest, SpritesFromFilesAndTextures) {
   EXPECT_EQ(s->getContentSize(), ox::Size(10, 6));
   s->setTextureRect(ox::Rect(2, 2, 3, 3));
   EXPECT_EQ(s->getContentSize(), ox::Size(3, 3));
+}
+
+// A picture asked for by its file name comes from a loaded sheet's frame of that name (one
+// texture for the whole sheet, so one batch); without such a frame, from the file. Font pages too,
+// their glyphs moved to where the page sits on the sheet.
+TEST_F(SpriteSheetTest, PicturesAndFontPagesByFileNameComeFromALoadedSheet) {
+  ox::RefPtr<ox::Texture> page(ox::Texture::create(64, 32));
+  ox::Texture* file = ox::TextureCache::instance().addImage("white4.png");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(ox::Sprite::create("white4.png")->getTexture(), file);
+
+  cache().addSpriteFrame(ox::SpriteFrame::createWithTexture(page, ox::Rect(8, 4, 4, 4)),
+                         "white4.png");
+  cache().addSpriteFrame(ox::SpriteFrame::createWithTexture(page, ox::Rect(20, 10, 32, 16)),
+                         "font.png");
+  ox::Sprite* s = ox::Sprite::create("white4.png");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getTexture(), page.get());
+  EXPECT_EQ(s->getContentSize(), ox::Size(4, 4));
+  EXPECT_EQ(s->getQuad()[0].uv, ox::Vec2(8.0f / 64, 8.0f / 32));
+  ox::Sprite* later = ox::Sprite::create();
+  later->setTexture("white4.png");
+  EXPECT_EQ(later->getSpriteFrame(), cache().getSpriteFrameByName("white4.png"));
+
+  ox::BMFont* font = ox::BMFont::load("font.fnt");
+  ASSERT_NE(font, nullptr) << ox::logCapture();
+  EXPECT_EQ(font->page(0), page.get());
+  ASSERT_NE(font->glyph('B'), nullptr);
+  EXPECT_EQ(font->glyph('B')->x, 8 + 20);
+  EXPECT_EQ(font->glyph('B')->y, 0 + 10);
+  ox::BMFont::purgeCache();
+
+  // A frame too small for the glyphs, or turned, leaves the font on its own page.
+  for (ox::SpriteFrame* f :
+       {ox::SpriteFrame::createWithTexture(page, ox::Rect(20, 10, 12, 16)),
+        ox::SpriteFrame::create(page, ox::Rect(20, 10, 32, 16), true, {}, ox::Size(32, 16))}) {
+    cache().addSpriteFrame(f, "font.png");
+    font = ox::BMFont::load("font.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->page(0), page.get());
+    EXPECT_EQ(font->glyph('B')->x, 8);
+    ox::BMFont::purgeCache();
+  }
 }
 
 TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsOthers) {
