@@ -14,6 +14,7 @@
 
 namespace {
 constexpr float kStraightHold = 1.0f;  // seconds a reservation waits for its straight fall
+constexpr int kTagHoldLookAgain = 41;  // the action that looks at a waiting reservation again
 constexpr int kMaxWalk = 9;
 constexpr int kMaxLingXing = 9;
 
@@ -199,10 +200,26 @@ void Cube::resetStraightOnly() {
     beForStraightOnly = false;
     return;
   }
-  runAction(ox::Sequence::create(ox::DelayTime::create(kStraightHold), ox::CallFunc::create([this] {
-                                   if (isEmpty && beForStraightOnly && !isStraightCube())
-                                     beForStraightOnly = false;
-                                 })));
+  runAction(ox::Sequence::create(ox::DelayTime::create(kStraightHold),
+                                 ox::CallFunc::create([this] { checkStraightOnly(false); })));
+}
+
+// A hold no straight fall can reach any more is let go. One that still can is looked at again
+// every kStraightHold while the cell waits: a creature's half that lands in the column above in
+// the middle of the turn cuts the fall off, and a hold kept for good would keep the cell empty
+// and the turn running for ever. One look again at a time (tagged); `again` is that look.
+void Cube::checkStraightOnly(bool again) {
+  if (!isEmpty || !beForStraightOnly) return;
+  if (!isStraightCube()) {
+    beForStraightOnly = false;
+    return;
+  }
+  if (!again && getActionByTag(kTagHoldLookAgain)) return;
+  ox::Action* look =
+      ox::Sequence::create(ox::DelayTime::create(kStraightHold),
+                           ox::CallFunc::create([this] { checkStraightOnly(true); }));
+  look->setTag(kTagHoldLookAgain);
+  runAction(look);
 }
 
 bool Cube::isStraightCube() const {

@@ -102,6 +102,8 @@ class Cube : public ox::Sprite {
   // --- straight falls
   void setStraightOnly();
   void resetStraightOnly();
+  // Lets the hold go once no straight fall can reach the cell, else looks again later.
+  void checkStraightOnly(bool again);
   bool isStraightCube() const;
 
   // --- effects

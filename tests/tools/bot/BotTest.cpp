@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Chapters, BotSmoke, ::testing::Values(1, 2, 3, 4));
 //   and the move bonus waited for it to fire for ever;
 // - a cell held for a straight fall stayed held after a creature stepped onto the cell above it,
 //   so nothing could fill it;
+// - in the middle of a turn a creature's half landed on a piece just above two emptied cells: the
+//   lower one stayed held for the fall of the covered piece, which could never come, and the one
+//   between, at the board's edge beside a creature, could be filled by no slide;
 // - a piece whose lock a line broke stayed marked as in that line, so swapped into a new line it
 //   found none; the game offered that swap as a possible move, never reshuffled, and refused it
 //   every time.
@@ -162,6 +165,7 @@ TEST_F(BotTest, GamesThatOnceStuckPlayToTheirEnd) {
       {2, 43, 100043, bot::Policy::Greedy, "special still growing in the bonus"},
       {3, 23, 100047, bot::Policy::Greedy, "cell under a creature held for a straight fall"},
       {3, 35, 100087, bot::Policy::Greedy, "cell under a creature held for a straight fall"},
+      {3, 44, 100053, bot::Policy::Greedy, "held for the fall of a piece a creature covered"},
       {2, 10, 100038, bot::Policy::Random, "piece freed from its lock left out of lines"},
   };
   for (const auto& c : games) {
