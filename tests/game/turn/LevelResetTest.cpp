@@ -160,19 +160,15 @@ TEST_F(TurnTest, ALevelSceneReleasedLeavesNoStaticPointingIntoIt) {
     expectNothingPointsIntoALevel();
   }
   {
-    PlayDriver::Options o;
-    o.levelsDir = levelsDir();
-    auto game = std::make_unique<PlayDriver>(o);  // 1-1: the lesson guide
+    // 1-1: the lesson guide
+    auto game = std::make_unique<PlayDriver>(PlayDriver::Options::forLevel(1, 1, levelsDir()));
     ASSERT_TRUE(game->started()) << game->error();
     EXPECT_NE(GameScene::dialogGuide, nullptr);
     game.reset();
     expectNothingPointsIntoALevel();
   }
   {
-    PlayDriver::Options o;
-    o.chapter = 2;
-    o.levelsDir = levelsDir();
-    auto game = std::make_unique<PlayDriver>(o);
+    auto game = std::make_unique<PlayDriver>(PlayDriver::Options::forLevel(2, 1, levelsDir()));
     ASSERT_TRUE(game->started()) << game->error();
     game->runUntilSettled();
     GameScene::STATE_OF_GAME = 4;
