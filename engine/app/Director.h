@@ -59,6 +59,9 @@ class Director {
   ActionManager* getActionManager() { return &actions_; }
   EventDispatcher* getEventDispatcher() { return &events_; }
   uint64_t getTotalFrames() const { return frames_; }
+  // Frames are drawn (there is a surface with a renderer). Without, what only shows on screen
+  // may wait until it is drawn.
+  bool drawsFrames() const { return view_ && view_->getRenderer(); }
   // Draw calls of the last frame drawn.
   int getLastDrawCalls() const { return drawCalls_; }
 

@@ -22,6 +22,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     searchPaths_.insert(searchPaths_.begin(), path);
   else
     searchPaths_.push_back(path);
+  ++searchGeneration_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

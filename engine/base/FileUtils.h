@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ox {
@@ -15,9 +17,15 @@ class FileUtils {
  public:
   static FileUtils& instance();
 
-  void setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+  void setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+    ++searchGeneration_;
+  }
   void addSearchPath(const std::string& path, bool front = false);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+  // Changes whenever the search paths do: a cache of what a name found may keep its answers
+  // while this stays the same.
+  uint64_t searchGeneration() const { return searchGeneration_; }
 
   // Absolute path of an asset, or "" when no search path has it. Absolute names are kept as they
   // are; a search path may be relative to the working folder and hold symbolic links.
@@ -33,7 +41,36 @@ class FileUtils {
 
  private:
   std::vector<std::string> searchPaths_;
+  uint64_t searchGeneration_ = 0;
   std::string writable_;
+};
+
+// Assets found along the search paths, remembered by the name they were asked for until the search
+// paths change: a name asked for again is answered without a look at the file system. Each asset
+// cache keeps one beside its own table (which is keyed by the file found).
+template <class T>
+class FoundByName {
+ public:
+  const T* find(const std::string& name) {
+    refresh();
+    auto it = map_.find(name);
+    return it == map_.end() ? nullptr : &it->second;
+  }
+  void keep(const std::string& name, T value) {
+    refresh();
+    map_[name] = std::move(value);
+  }
+  void clear() { map_.clear(); }
+
+ private:
+  void refresh() {
+    const uint64_t g = FileUtils::instance().searchGeneration();
+    if (g == generation_) return;
+    map_.clear();
+    generation_ = g;
+  }
+  std::unordered_map<std::string, T> map_;
+  uint64_t generation_ = 0;
 };
 
 // Reads a file by its real path, at most `maxBytes`. False when it is not a readable file or is

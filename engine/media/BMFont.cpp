@@ -18,6 +18,11 @@ std::map<std::string, RefPtr<BMFont>>& cache() {
   return c;
 }
 
+FoundByName<BMFont*>& byName() {
+  static FoundByName<BMFont*> c;
+  return c;
+}
+
 // Splits `key=value key="quoted value"` pairs after the tag.
 bool splitPairs(const std::string& line, size_t from, std::map<std::string, std::string>& out,
                 std::string& error) {
@@ -212,10 +217,14 @@ BMFont* BMFont::parse(const std::string& text, const std::string& file,
 }
 
 BMFont* BMFont::load(const std::string& path) {
+  if (BMFont* const* known = byName().find(path)) return *known;  // held by cache()
   std::string full = FileUtils::instance().fullPathForFilename(path);
   auto& c = cache();
   auto it = c.find(full.empty() ? path : full);
-  if (it != c.end()) return it->second.get();  // a failed font stays null, reported once
+  if (it != c.end()) {
+    if (it->second) byName().keep(path, it->second.get());
+    return it->second.get();  // a failed font stays null, reported once
+  }
   std::string text, error;
   BMFont* f = nullptr;
   if (full.empty() || !readWholeFile(full, text))
@@ -224,6 +233,7 @@ BMFont* BMFont::load(const std::string& path) {
     f = parse(text, full, folderOf(path), error);
   if (!f) log("%s", error.c_str());
   c[full.empty() ? path : full] = f;
+  if (f) byName().keep(path, f);
   return f;
 }
 
@@ -245,6 +255,7 @@ bool BMFont::takePageFrom(int page, const SpriteFrame& frame) {
 }
 
 void BMFont::purgeCache() {
+  byName().clear();
   cache().clear();
 }
 

@@ -145,6 +145,11 @@ std::map<std::string, std::shared_ptr<const TimelineData>>& cache() {
   return c;
 }
 
+FoundByName<std::shared_ptr<const TimelineData>>& byName() {
+  static FoundByName<std::shared_ptr<const TimelineData>> c;
+  return c;
+}
+
 }  // namespace
 
 std::shared_ptr<const TimelineData> TimelineData::parse(const std::string& text,
@@ -197,22 +202,30 @@ std::shared_ptr<const TimelineData> TimelineData::parse(const std::string& text,
 
 std::shared_ptr<const TimelineData> TimelineData::load(const std::string& path,
                                                        std::string& error) {
+  if (const auto* known = byName().find(path)) return *known;
   // Kept by the file found, so that a name the search paths no longer hold is not answered.
   std::string full = FileUtils::instance().fullPathForFilename(path);
   auto it = full.empty() ? cache().end() : cache().find(full);
-  if (it != cache().end()) return it->second;
+  if (it != cache().end()) {
+    byName().keep(path, it->second);
+    return it->second;
+  }
   std::string text;
   if (full.empty() || !readWholeFile(full, text)) {
     error = path + ": no such file";
     return nullptr;
   }
   auto data = parse(text, path, error);
-  if (data) cache()[full] = data;
+  if (data) {
+    cache()[full] = data;
+    byName().keep(path, data);
+  }
   return data;
 }
 
 void TimelineData::purgeCache() {
   cache().clear();
+  byName().clear();
 }
 
 void sampleTrack(const TimelineTrack& t, float frame, float out[3]) {

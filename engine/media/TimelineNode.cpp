@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/TimelineData.h"
@@ -95,19 +96,33 @@ void TimelineNode::update(float dt) {
   // A little slack so that n frames of 1/fps land exactly on frame n.
   int frame = start_ + static_cast<int>(std::floor(position_ + 1e-4));
   if (frame < data_->duration) {
-    apply(frame);
+    pose(frame);
     return;
   }
-  apply(data_->duration);
+  pose(data_->duration);
   if (loop_ && span > 0) {
     position_ = std::fmod(position_ - span, static_cast<double>(span));
     reachLastFrame();
-    if (playing_) apply(start_ + static_cast<int>(std::floor(position_ + 1e-4)));
+    if (playing_) pose(start_ + static_cast<int>(std::floor(position_ + 1e-4)));
   } else {
     playing_ = loop_;  // a loop of no frames keeps calling back once per update
     position_ = 0;
     reachLastFrame();
   }
+}
+
+void TimelineNode::pose(int frame) {
+  if (Director::getInstance()->drawsFrames()) {
+    apply(frame);
+    return;
+  }
+  frame_ = frame;
+  posePending_ = true;
+}
+
+void TimelineNode::visit(Renderer& r, const Affine& parentTransform) {
+  if (posePending_) apply(frame_);
+  Node::visit(r, parentTransform);
 }
 
 void TimelineNode::reachLastFrame() {
@@ -119,6 +134,7 @@ void TimelineNode::reachLastFrame() {
 
 void TimelineNode::apply(int frame) {
   frame_ = frame;
+  posePending_ = false;
   const float f = static_cast<float>(frame);
   for (const TimelineTrack& t : data_->tracks) {
     Node* n = nodes_[static_cast<size_t>(t.node)];

@@ -46,6 +46,7 @@ class TimelineNode : public Node {
   const std::vector<Node*>& getTimelineNodes() const { return nodes_; }
 
   void update(float dt) override;
+  void visit(Renderer& r, const Affine& parentTransform) override;
 
  protected:
   TimelineNode() = default;
@@ -53,6 +54,8 @@ class TimelineNode : public Node {
 
  private:
   void apply(int frame);
+  // Poses the nodes at the frame reached (below).
+  void pose(int frame);
   void reachLastFrame();
 
   std::shared_ptr<const TimelineData> data_;
@@ -63,6 +66,10 @@ class TimelineNode : public Node {
   int start_ = 0, frame_ = 0;
   float speed_ = 1;
   bool playing_ = false, loop_ = false, loaded_ = true;
+  // The frame reached is not posed yet: set by update when no frame is drawn (headless play, the
+  // simulator), cleared by apply; visit poses it first if drawing began meanwhile. The tracks
+  // set their values whole at every frame, so posing only the last frame reached looks the same.
+  bool posePending_ = false;
 };
 
 // The usual way to get a timeline animation (see TimelineNode::create).
