@@ -13,6 +13,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerFunc f
   unscheduleUpdate(target);
   Update u{target, priority, std::make_unique<SchedulerFunc>(std::move(fn)), seq_++, frame_};
   u.paused = paused_.count(target) != 0;
+  ++live_[target];
   // Keep the list sorted by (priority, seq); insertion after every equal priority keeps arrival.
   auto it =
       std::upper_bound(updates_.begin(), updates_.end(), u,
@@ -28,19 +29,21 @@ void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerFunc f
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
+  if (!hasEntries(target)) return;
   for (auto& u : updates_)
-    if (u.target == target && !u.dead) u.dead = dead_ = true;
+    if (u.target == target && !u.dead) kill(u.dead, target);
   if (depth_ == 0) compact();
 }
 
 void Scheduler::schedule(SchedulerFunc fn, const void* target, const std::string& key,
                          float interval, unsigned repeat, float delay, bool paused) {
-  for (auto& t : timers_) {
-    if (!t.dead && t.target == target && t.key == key) {
-      t.interval = interval;
-      return;
+  if (hasEntries(target))
+    for (auto& t : timers_) {
+      if (!t.dead && t.target == target && t.key == key) {
+        t.interval = interval;
+        return;
+      }
     }
-  }
   Timer t{target,
           key,
           std::make_unique<SchedulerFunc>(std::move(fn)),
@@ -52,23 +55,28 @@ void Scheduler::schedule(SchedulerFunc fn, const void* target, const std::string
           delay > 0,
           frame_};
   t.paused = paused_.count(target) != 0;
+  ++live_[target];
   timers_.push_back(std::move(t));
   if (paused) pauseTarget(target);
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
+  if (!hasEntries(target)) return;
   for (auto& t : timers_)
-    if (t.target == target && t.key == key && !t.dead) t.dead = dead_ = true;
+    if (t.target == target && t.key == key && !t.dead) kill(t.dead, target);
   if (depth_ == 0) compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
+  // The entries are dead; the target's pause is forgotten with them.
+  paused_.erase(target);
+  auto it = live_.find(target);
+  if (it == live_.end()) return;
+  live_.erase(it);
   for (auto& t : timers_)
     if (t.target == target && !t.dead) t.dead = dead_ = true;
   for (auto& u : updates_)
     if (u.target == target && !u.dead) u.dead = dead_ = true;
-  // The entries are dead; the target's pause is forgotten with them.
-  paused_.erase(target);
   if (depth_ == 0) compact();
 }
 
@@ -77,15 +85,23 @@ void Scheduler::unscheduleAll() {
   for (auto& u : updates_) u.dead = true;
   dead_ = true;
   paused_.clear();
+  live_.clear();
   if (depth_ == 0) compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-  return std::any_of(timers_.begin(), timers_.end(),
+  return hasEntries(target) && std::any_of(timers_.begin(), timers_.end(),
                      [&](const Timer& t) { return !t.dead && t.target == target && t.key == key; });
 }
 
+void Scheduler::kill(bool& dead, const void* target) {
+  dead = dead_ = true;
+  auto it = live_.find(target);
+  if (it != live_.end() && --it->second == 0) live_.erase(it);
+}
+
 void Scheduler::markPaused(const void* target, bool paused) {
+  if (!hasEntries(target)) return;
   for (auto& u : updates_)
     if (u.target == target) u.paused = paused;
   for (auto& t : timers_)
@@ -143,7 +159,7 @@ void Scheduler::update(float dtf) {
       t = &timers_[i];
       if (t->dead) return false;
       if (t->repeat != kRepeatForever && ++t->executed > t->repeat) {
-        t->dead = dead_ = true;
+        kill(t->dead, t->target);
         return false;
       }
       return !t->paused;

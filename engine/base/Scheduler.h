@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -80,10 +81,16 @@ class Scheduler {
   };
   void compact();
   void markPaused(const void* target, bool paused);
+  // Marks one live entry of `target` dead.
+  void kill(bool& dead, const void* target);
+  bool hasEntries(const void* target) const { return live_.count(target) != 0; }
 
   std::vector<Update> updates_;
   std::vector<Timer> timers_;
   std::unordered_set<const void*> paused_;
+  // Live (not dead) entries of each target, so that a target with none (most nodes) is never
+  // looked for in the lists.
+  std::unordered_map<const void*, uint32_t> live_;
   uint64_t seq_ = 0;
   uint64_t frame_ = 0;
   int depth_ = 0;          // > 0 while update() runs
