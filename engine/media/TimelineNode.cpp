@@ -34,6 +34,16 @@ TimelineNode* TimelineNode::createWithData(std::shared_ptr<const TimelineData> d
 bool TimelineNode::initWithData(std::shared_ptr<const TimelineData> data, bool loaded) {
   data_ = std::move(data);
   loaded_ = loaded;
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
+  pose(0);
+  scheduleUpdate();
+  return true;
+}
+
+void TimelineNode::build() {
+  if (built_) return;
+  built_ = true;
   for (const TimelineNodeDef& d : data_->nodes) {
     Node* n = nullptr;
     Sprite* s = nullptr;
@@ -58,15 +68,10 @@ bool TimelineNode::initWithData(std::shared_ptr<const TimelineData> data, bool l
     nodes_.push_back(n);
     shownFrames_.push_back(d.frame);
   }
-  setCascadeOpacityEnabled(true);
-  setCascadeColorEnabled(true);
   for (Node* n : nodes_) {
     n->setCascadeOpacityEnabled(true);
     n->setCascadeColorEnabled(true);
   }
-  apply(0);
-  scheduleUpdate();
-  return true;
 }
 
 int TimelineNode::getDuration() const {
@@ -81,12 +86,12 @@ void TimelineNode::play(bool loop, int fromFrame) {
   start_ = std::clamp(fromFrame, 0, data_->duration);
   position_ = 0;
   playing_ = true;
-  apply(start_);
+  pose(start_);
 }
 
 void TimelineNode::gotoFrameAndPause(int frame) {
   playing_ = false;
-  apply(std::clamp(frame, 0, data_->duration));
+  pose(std::clamp(frame, 0, data_->duration));
 }
 
 void TimelineNode::update(float dt) {
@@ -133,6 +138,7 @@ void TimelineNode::reachLastFrame() {
 }
 
 void TimelineNode::apply(int frame) {
+  build();
   frame_ = frame;
   posePending_ = false;
   const float f = static_cast<float>(frame);

@@ -43,7 +43,10 @@ class TimelineNode : public Node {
   void setTimeSpeed(float s) { speed_ = s; }
   bool loaded() const { return loaded_; }
   // The nodes of the file, in file order (null-free; missing images become empty nodes).
-  const std::vector<Node*>& getTimelineNodes() const { return nodes_; }
+  const std::vector<Node*>& getTimelineNodes() {
+    build();
+    return nodes_;
+  }
 
   void update(float dt) override;
   void visit(Renderer& r, const Affine& parentTransform) override;
@@ -53,6 +56,8 @@ class TimelineNode : public Node {
   bool initWithData(std::shared_ptr<const TimelineData> data, bool loaded);
 
  private:
+  // Makes the file's nodes, once (below).
+  void build();
   void apply(int frame);
   // Poses the nodes at the frame reached (below).
   void pose(int frame);
@@ -66,9 +71,12 @@ class TimelineNode : public Node {
   int start_ = 0, frame_ = 0;
   float speed_ = 1;
   bool playing_ = false, loop_ = false, loaded_ = true;
-  // The frame reached is not posed yet: set by update when no frame is drawn (headless play, the
-  // simulator), cleared by apply; visit poses it first if drawing began meanwhile. The tracks
-  // set their values whole at every frame, so posing only the last frame reached looks the same.
+  // While no frame is drawn (headless play, the simulator) the file's nodes are neither made nor
+  // posed: nothing but drawing looks at them. posePending_, set when a frame is reached unposed
+  // and cleared by apply, makes visit (drawing began meanwhile) build and pose them first. The
+  // tracks set their values whole at every frame, so posing only the last frame reached looks the
+  // same; the nodes are made in file order whenever they are made, so they sort the same.
+  bool built_ = false;
   bool posePending_ = false;
 };
 
