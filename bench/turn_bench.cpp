@@ -1,17 +1,21 @@
-// Turn benchmark: headless play of 30 accepted swaps on a full five-colour board, through the real
-// touch handlers, each turn run until it settles. Reports resolved moves per second and how many
-// times faster than real time the game runs.
+// Turn benchmarks: headless play of 30 accepted swaps on a full five-colour board, through the real
+// touch handlers, each turn run until it settles; and the simulator's random play as
+// `orchardale-sim --random` runs it. Both report resolved moves per second and how many times
+// faster than real time the game runs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
 #include "game/turn/PlayDriver.h"
+#include "tools/sim/Soak.h"
 
 namespace {
 
@@ -58,5 +62,36 @@ void BM_ThirtyAcceptedSwaps(benchmark::State& state) {
   state.counters["frames_per_move"] = moves ? double(frames) / double(moves) : 0;
 }
 BENCHMARK(BM_ThirtyAcceptedSwaps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What `orchardale-sim --level 2-1 --levels tests/fixtures/levels/turn --seed 1 --random 20
+// --max-swaps 50` does, without starting the program: 20 seeded games of 50 random possible
+// swaps with the real assets, each game's level built from its file, every settled turn checked.
+// Resolved moves a second of CPU time, the games' start included.
+void BM_SimulatorRandomGames(benchmark::State& state) {
+  ox::setLogToStderr(false);
+  ox::Settings::reopen(":memory:");
+  sim::Request r;
+  r.chapter = 2;
+  r.level = 1;
+  r.levelsDir = std::string(ORCH_FIXTURE_DIR) + "/levels/turn";
+  r.assetsDir = ORCH_ASSET_DIR;
+  r.seed = 1;
+  int64_t moves = 0, frames = 0;
+  std::ostringstream out, err;
+  for (auto _ : state) {
+    sim::SoakFigures f;
+    if (sim::soak(r, 20, 50, out, err, &f) != 0) {
+      state.SkipWithError(("the simulator reported: " + err.str()).c_str());
+      break;
+    }
+    moves += f.accepted;
+    frames += f.frames;
+  }
+  state.counters["moves_per_s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
+  state.counters["game_s_per_s"] =
+      benchmark::Counter(double(frames) / 60.0, benchmark::Counter::kIsRate);
+  state.counters["frames_per_move"] = moves ? double(frames) / double(moves) : 0;
+}
+BENCHMARK(BM_SimulatorRandomGames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
