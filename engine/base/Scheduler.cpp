@@ -90,8 +90,9 @@ void Scheduler::unscheduleAll() {
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-  return hasEntries(target) && std::any_of(timers_.begin(), timers_.end(),
-                     [&](const Timer& t) { return !t.dead && t.target == target && t.key == key; });
+  return hasEntries(target) && std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+           return !t.dead && t.target == target && t.key == key;
+         });
 }
 
 void Scheduler::kill(bool& dead, const void* target) {
