@@ -268,4 +268,45 @@ void RepeatForever::stop() {
   Action::stop();
 }
 
+RepeatWhile* RepeatWhile::create(Action* action, std::function<bool()> more) {
+  return autoreleased(new RepeatWhile(action, std::move(more)));
+}
+
+void RepeatWhile::startWithTarget(Node* target) {
+  Action::startWithTarget(target);
+  rounds_ = 0;
+  if (inner_) inner_->startWithTarget(target);
+}
+
+void RepeatWhile::step(float dt) {
+  if (done_ || !target_) return;
+  if (!inner_) {
+    done_ = true;
+    leftover_ = dt;
+    return;
+  }
+  RefPtr<Action> keep(this);
+  double remaining = dt;
+  // As RepeatForever: an instant round once a frame, a timed one as often as the frame allows.
+  for (int guard = 0; guard < 10000; ++guard) {
+    inner_->step(static_cast<float>(remaining));
+    if (!target_) return;
+    if (!inner_->isDone()) return;
+    remaining = inner_->leftover();
+    inner_->stop();
+    ++rounds_;
+    if (!more_ || !more_()) break;
+    if (!target_) return;
+    inner_->startWithTarget(target_);
+    if (inner_->getDuration() <= 0 || remaining <= kEps) return;
+  }
+  done_ = true;
+  leftover_ = remaining;
+}
+
+void RepeatWhile::stop() {
+  if (inner_ && inner_->getTarget()) inner_->stop();
+  Action::stop();
+}
+
 }  // namespace ox

@@ -181,4 +181,24 @@ class RepeatForever : public Action {
   RefPtr<Action> inner_;
 };
 
+// Repeats its action round after round while `more` answers true at the end of a round, and is
+// done at the end of the first round after which it answers false: a loop that comes to rest
+// stops in the pose its rounds end in, never halfway. Time left over flows on as in a sequence.
+class RepeatWhile : public Action {
+ public:
+  static RepeatWhile* create(Action* action, std::function<bool()> more);
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  void stop() override;
+  // Rounds finished so far.
+  unsigned rounds() const { return rounds_; }
+
+ private:
+  RepeatWhile(Action* action, std::function<bool()> more)
+      : inner_(action), more_(std::move(more)) {}
+  RefPtr<Action> inner_;
+  std::function<bool()> more_;
+  unsigned rounds_ = 0;
+};
+
 }  // namespace ox

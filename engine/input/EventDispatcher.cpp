@@ -153,6 +153,7 @@ std::vector<RefPtr<L>> EventDispatcher::ordered() const {
 }
 
 void EventDispatcher::dispatchTouch(int phase, int id, Vec2 location) {
+  ++inputs_;
   RefPtr<Touch> touch;
   auto found =
       std::find_if(touches_.begin(), touches_.end(), [id](auto& p) { return p.first == id; });
@@ -213,6 +214,7 @@ void EventDispatcher::touchCancelled(int id, Vec2 p) {
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
+  ++inputs_;
   Event ev;
   for (auto& l : ordered<EventListenerKeyboard>()) {
     if (!active(l.get())) continue;
@@ -223,6 +225,7 @@ void EventDispatcher::keyPressed(KeyCode key) {
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+  ++inputs_;
   if (observer_) observer_(InputKind::Key, {}, key);
   Event ev;
   for (auto& l : ordered<EventListenerKeyboard>()) {
@@ -234,6 +237,7 @@ void EventDispatcher::keyReleased(KeyCode key) {
 }
 
 void EventDispatcher::mouseScrolled(Vec2 location, float scrollY) {
+  ++inputs_;
   Event ev;
   for (auto& l : ordered<EventListenerMouse>()) {
     if (!active(l.get())) continue;
@@ -241,6 +245,10 @@ void EventDispatcher::mouseScrolled(Vec2 location, float scrollY) {
     if (l->onMouseScroll && l->onMouseScroll(location, scrollY, &ev)) break;
     if (ev.isStopped()) break;
   }
+}
+
+void EventDispatcher::pointerHovered(Vec2) {
+  ++inputs_;
 }
 
 }  // namespace ox

@@ -7,6 +7,7 @@
 // running scene, and goes with its node. Adding or removing listeners during dispatch is safe.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <vector>
@@ -100,6 +101,12 @@ class EventDispatcher {
   void keyPressed(KeyCode key);
   void keyReleased(KeyCode key);
   void mouseScrolled(Vec2 location, float scrollY);
+  // The pointer moved with no button down (a desktop mouse passing over the window). No listener
+  // hears it; it counts as input only.
+  void pointerHovered(Vec2 location);
+  // How many input events the platform has reported so far (touch phases, keys, wheel, hovering):
+  // a scene that comes to rest while nobody plays wakes when it changes.
+  uint64_t inputCount() const { return inputs_; }
   // Told of every touch phase and key release the platform reports, before any listener (the
   // desktop's replay recorder); null for none.
   enum class InputKind { Down, Move, Up, Key };
@@ -117,6 +124,7 @@ class EventDispatcher {
   std::vector<RefPtr<EventListener>> listeners_;
   std::vector<std::pair<int, RefPtr<Touch>>> touches_;
   unsigned seq_ = 0;
+  uint64_t inputs_ = 0;
   InputObserver observer_;
 };
 

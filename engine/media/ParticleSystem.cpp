@@ -199,6 +199,12 @@ void ParticleSystem::resetSystem() {
   particles_.clear();
 }
 
+void ParticleSystem::resumeSystem() {
+  active_ = true;
+  elapsed_ = 0;
+  emitCounter_ = 0;
+}
+
 // --- emission
 
 float ParticleSystem::random01() {

@@ -89,6 +89,8 @@ class ParticleSystem : public Node {
   // Stops emitting (live particles play out); resetSystem starts again from the beginning.
   void stopSystem();
   void resetSystem();
+  // Emits again as from the beginning, and the particles still alive play out.
+  void resumeSystem();
   bool isActive() const { return active_; }
   size_t getParticleCount() const { return particles_.size(); }
   // The emitter settings; changes apply to particles emitted afterwards.

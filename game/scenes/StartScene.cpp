@@ -20,6 +20,11 @@ namespace {
 constexpr int kSoundClick = 0;
 constexpr int kSoundLogo = 16;
 constexpr float kDesignHeight = 800;
+// The ambient loops' rounds, in seconds: each ends in the pose the next one starts from.
+constexpr float kGlowTurn = 10;  // one full turn of the glow
+constexpr float kSwingHalf = 3;  // the logo's swing from one side to the other
+constexpr float kSwingDegrees = 15;
+constexpr float kBreathHalf = 2;  // the play button widening, and back
 }  // namespace
 
 ox::Scene* StartScene::createScene() {
@@ -58,25 +63,33 @@ void StartScene::onEnter() {
     addChild(logo, 2);
     ox::Sprite* logoSprite = logo;
     logo->runAction(ox::Sequence::create(
-        ox::MoveBy::create(0.3f, {0, -W}), ox::CallFunc::create([logoSprite] {
+        ox::MoveBy::create(0.3f, {0, -W}), ox::CallFunc::create([this, logoSprite] {
           Flag::playSound(kSoundLogo);
-          logoSprite->runAction(ox::RepeatForever::create(
-              ox::Sequence::create(ox::RotateTo::create(3, 15), ox::RotateTo::create(3, -15))));
+          // The swing: out to 15 degrees and over to -15, then back upright at the same pace.
+          ambient.addLoop(
+              logoSprite,
+              [] {
+                return ox::Sequence::create(ox::RotateTo::create(kSwingHalf, kSwingDegrees),
+                                            ox::RotateTo::create(kSwingHalf, -kSwingDegrees));
+              },
+              [] { return ox::RotateTo::create(kSwingHalf / 2, 0); });
         }),
         ox::ScaleTo::create(0.1f, 1.1f * sx, 0.2f * sy),
         ox::ScaleTo::create(0.1f, 0.9f * sx, 1.1f * sy), ox::ScaleTo::create(0.1f, sx, sy)));
 
-    if (ox::Sprite* glow = Flag::getSpriteByTex("sp_bright.png")) {
+    glow = Flag::getSpriteByTex("sp_bright.png");
+    if (glow) {
       glow->setPosition({0.5f * W, H - 1.2f * h + 0.5f * h});
       glow->setVisible(false);
       addChild(glow, 0);
-      glow->runAction(ox::RepeatForever::create(ox::RotateBy::create(10, 360)));
+      ambient.addLoop(glow, [] { return ox::RotateBy::create(kGlowTurn, 360); });
       glow->runAction(ox::Sequence::create(ox::DelayTime::create(0.6f), ox::Show::create()));
     }
     if (ox::ParticleSystem* stars = ox::ParticleSystem::create("particle_home_star.plist")) {
       const ox::Size s = logo->getContentSize();
       stars->setPosition({0.5f * s.width, 0.5f * s.height});
       logo->addChild(stars);
+      ambient.addEmitter(stars);
     }
   }
 
@@ -135,12 +148,15 @@ void StartScene::onEnter() {
   Flag::Y_button = int(float(Flag::get_Y_Button()) / Flag::scale_change);
 }
 
-void StartScene::update(float) {
+void StartScene::update(float dt) {
+  ambient.update(dt);
   if (!flag_breath || !btn_play) return;
   flag_breath = false;
   const float sY = Flag::scaleY;
-  btn_play->runAction(ox::RepeatForever::create(
-      ox::Sequence::create(ox::ScaleTo::create(2, 1.1f * sY, sY), ox::ScaleTo::create(2, sY))));
+  ambient.addLoop(btn_play, [sY] {
+    return ox::Sequence::create(ox::ScaleTo::create(kBreathHalf, 1.1f * sY, sY),
+                                ox::ScaleTo::create(kBreathHalf, sY));
+  });
 }
 
 void StartScene::onButtonClick(ox::Ref* sender, ox::Widget::TouchEventType type) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/Widget.h"
+#include "game/scenes/AmbientMotion.h"
 
 namespace ox {
 class Button;
@@ -42,6 +43,10 @@ class StartScene : public ox::Layer {
   ox::CheckBox* getMusicBox() const { return box_music; }
   ox::CheckBox* getSoundBox() const { return box_sound; }
   ox::Sprite* getLogo() const { return logo; }
+  ox::Sprite* getGlow() const { return glow; }
+  // The glow, the logo's swing, the stars and the breathing play button, which rest while nobody
+  // plays.
+  const AmbientMotion& getAmbientMotion() const { return ambient; }
 
  private:
   ox::Button* btn_play = nullptr;
@@ -50,6 +55,8 @@ class StartScene : public ox::Layer {
   ox::CheckBox* box_music = nullptr;
   ox::CheckBox* box_sound = nullptr;
   ox::Sprite* logo = nullptr;
+  ox::Sprite* glow = nullptr;
+  AmbientMotion ambient;
   bool flag_breath = false;
   bool leaving = false;
 };

@@ -141,3 +141,29 @@ TEST_F(EngineTest, RemovingTheRunningSceneFromItsOwnTimerIsSafe) {
   EXPECT_TRUE(replaced);
   EXPECT_EQ(harness->scene(), second.get());
 }
+
+// A loop asked to stop finishes the round it is in, lands on that round's end pose and hands the
+// frame on to what follows it; asked before its first round ends, it plays one round.
+TEST_F(EngineTest, RepeatWhileFinishesItsRoundThenGoesOn) {
+  struct Case {
+    int stopAtFrame;    // `more` answers false from this frame on
+    unsigned rounds;    // 0.5 s rounds played
+    uint64_t endFrame;  // the frame the loop ends and the call-back after it fires
+  } cases[] = {{10, 1, 30}, {30, 1, 30}, {31, 2, 60}, {95, 4, 120}};
+  for (const Case& c : cases) {
+    Node* n = Node::create();
+    scene()->addChild(n);
+    const uint64_t start = harness->frame();
+    uint64_t ended = 0;
+    auto* loop = RepeatWhile::create(RotateBy::create(0.5f, 90), [&] {
+      return harness->frame() - start < uint64_t(c.stopAtFrame);
+    });
+    n->runAction(Sequence::create(loop, CallFunc::create([&] { ended = harness->frame(); })));
+    harness->step(200);
+    EXPECT_EQ(loop->rounds(), c.rounds) << "stop at " << c.stopAtFrame;
+    EXPECT_EQ(ended - start, c.endFrame) << "stop at " << c.stopAtFrame;
+    EXPECT_FLOAT_EQ(n->getRotation(), 90.0f * float(c.rounds)) << "stop at " << c.stopAtFrame;
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    n->removeFromParent();
+  }
+}

@@ -1,4 +1,5 @@
 // Touch dispatch: front-most first, claiming and swallowing, changes during dispatch; keys.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,4 +108,41 @@ TEST_F(EngineTest, KeysReachKeyboardListenersWithTheDeviceCodes) {
   harness->key(KeyCode::BACK);
   harness->step(1);
   EXPECT_EQ(released, (std::vector<int>{26, 27, 6}));
+}
+
+// Every kind of input the platform reports counts, hovering included, though no listener hears a
+// hover.
+TEST_F(EngineTest, EveryReportedInputCountsAndHoveringReachesNoListener) {
+  EventDispatcher* d = director()->getEventDispatcher();
+  Recorder r;
+  r.add(scene(), "scene", true, false);
+  struct Case {
+    const char* what;
+    std::function<void()> report;
+    uint64_t counted;
+  } cases[] = {
+      {"touch down, move, up",
+       [d] {
+         d->touchBegan(0, {5, 5}), d->touchMoved(0, {9, 5}), d->touchEnded(0, {9, 5});
+       },
+       3},
+      {"a key pressed and released",
+       [d] { d->keyPressed(KeyCode::BACK), d->keyReleased(KeyCode::BACK); }, 2},
+      {"the wheel",
+       [d] {
+         d->mouseScrolled({5, 5}, 1);
+       },
+       1},
+      {"the mouse passing over",
+       [d] {
+         d->pointerHovered({5, 5}), d->pointerHovered({6, 5});
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = d->inputCount();
+    c.report();
+    EXPECT_EQ(d->inputCount() - before, c.counted) << c.what;
+  }
+  EXPECT_EQ(r.log, (std::vector<std::string>{"scene:began", "scene:moved", "scene:ended"}));
 }

@@ -115,6 +115,27 @@ TEST_F(ParticleSystemTest, AnEndlessSystemStaysAndCanBeStopped) {
   EXPECT_EQ(p->getParent(), nullptr);
 }
 
+// A stopped emitter that resumes keeps the particles still alive and emits again; starting over
+// drops them.
+TEST_F(ParticleSystemTest, AResumedEmitterKeepsItsLiveParticles) {
+  RefPtr<ParticleSystem> p(ParticleSystem::create("sparks.plist"));
+  p->setDuration(-1);
+  scene()->addChild(p);
+  harness->step(30);
+  p->stopSystem();
+  harness->step(6);
+  const size_t alive = p->getParticleCount();
+  ASSERT_GT(alive, 0u);
+  p->resumeSystem();
+  EXPECT_TRUE(p->isActive());
+  EXPECT_EQ(p->getParticleCount(), alive);
+  harness->step(60);  // every particle alive at the resume has died by now
+  EXPECT_TRUE(p->isActive());
+  EXPECT_GT(p->getParticleCount(), 0u);
+  p->resetSystem();
+  EXPECT_EQ(p->getParticleCount(), 0u);
+}
+
 TEST_F(ParticleSystemTest, TheSameFileGivesTheSameParticlesEveryTime) {
   ParticleSystem* a = ParticleSystem::create("sparks.plist");
   ParticleSystem* b = ParticleSystem::create("sparks.plist");
