@@ -46,6 +46,7 @@ KeyCode mapKey(SDL_Keycode k) {
 }
 
 WindowOptions g_options;
+constexpr int kBackgroundWaitMs = 250;
 
 class SdlWindowView : public View {
  public:
@@ -152,8 +153,11 @@ class SdlWindowView : public View {
           }
           break;
         case SDL_MOUSEMOTION:
-          if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+          if (mouseDown_)
             d->touchMoved(0, toDesign(e.motion.x, e.motion.y));
+          else
+            d->pointerHovered(toDesign(e.motion.x, e.motion.y));  // wakes a resting menu
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
@@ -250,16 +254,21 @@ int runSdlLoop(Application& app) {
   const Uint64 freq = SDL_GetPerformanceFrequency();
   double next = SDL_GetPerformanceCounter() / double(freq);
   while (!d->isEnded()) {
-    if (d->isAnimating()) {
-      d->mainLoop();
-    } else if (View* v = d->getOpenGLView()) {
-      v->pollEvents();  // in the background: only wait for the way back
+    if (!d->isAnimating()) {
+      // In the background: sleep until the window hears something (at most a quarter second, so
+      // that the end of the program is seen), then only look for the way back.
+      SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+      if (View* v = d->getOpenGLView()) v->pollEvents();
+      next = SDL_GetPerformanceCounter() / double(freq);
+      continue;
     }
-    // Pace at the director's interval whatever the monitor's refresh rate.
+    d->mainLoop();
+    // Pace at the director's interval whatever the monitor's refresh rate: sleep until the next
+    // tick (a frame the window skipped as unchanged costs only its update).
     next += d->getAnimationInterval();
     double now = SDL_GetPerformanceCounter() / double(freq);
     if (next > now) {
-      SDL_Delay(static_cast<Uint32>((next - now) * 1000));
+      SDL_Delay(static_cast<Uint32>((next - now) * 1000 + 0.5));
     } else if (now - next > 0.25) {
       next = now;  // far behind (a stall): do not race to catch up
     }
