@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/Label.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/media/Sprite.h"
 #include "engine/widgets/Button.h"
 #include "game/level/DataLevel.h"
@@ -127,19 +126,6 @@ TEST_F(ChapterTest, TheBackButtonLeadsHomeAfterItsDelay) {
   EXPECT_EQ(running<ChpScene_Scroll>(), list) << "after 0.3 s only";
   ASSERT_TRUE(waitForScene<StartScene>(30));
   EXPECT_NEAR(Flag::scrollPercent, 100, 0.01);
-}
-
-// Not part of the normal run (game_tests --gtest_also_run_disabled_tests
-// --gtest_filter='*Screenshot*'): writes docs/screens/chapters.png.
-TEST_F(ChapterTest, DISABLED_Screenshot) {
-  ox::installSdlHeadlessDrawing();
-  giveStars(1, 20, 2);
-  DataLevel::setLevelData(2, 1, 1);
-  DataLevel::setUsrCoins(1250);
-  boot(&ChpScene_Scroll::createScene, true);
-  h().step(30);
-  const std::string path = std::string(ORCH_FIXTURE_DIR) + "/../../docs/screens/chapters.png";
-  EXPECT_TRUE(h().view()->saveScreenshot(path)) << path;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/level/DataLevel.h"
@@ -196,20 +195,6 @@ TEST_F(LevelGridTest, ShortScreensNarrowThePagesAndShrinkTheIcons) {
   // Level 1 still opens.
   tap(centreOf(icon(1)));
   ASSERT_TRUE(waitForScene<GameScene>(600));
-}
-
-// Not part of the normal run (game_tests --gtest_also_run_disabled_tests
-// --gtest_filter='*Screenshot*'): writes docs/screens/levels.png.
-TEST_F(LevelGridTest, DISABLED_Screenshot) {
-  ox::installSdlHeadlessDrawing();
-  const int states[] = {3, 3, 2, 3, 1, 2, 3, 0};
-  for (int n = 1; n <= 8; ++n) DataLevel::setLevelData(1, n, states[n - 1]);
-  DataLevel::setUsrCoins(1250);
-  Flag::CURRENT_CHARPTER = 1;
-  boot(&SmallLevelScene::createScene, true);
-  h().step(30);
-  const std::string path = std::string(ORCH_FIXTURE_DIR) + "/../../docs/screens/levels.png";
-  EXPECT_TRUE(h().view()->saveScreenshot(path)) << path;
 }
 
 }  // namespace
