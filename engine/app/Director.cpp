@@ -71,6 +71,8 @@ void Director::switchScene() {
   running_ = incoming;                                        // the reference taken by replaceScene
   running_->onEnter();
   running_->onEnterTransitionDidFinish();
+  if (view_)
+    if (Renderer* r = view_->getRenderer()) r->sceneChanged();
 }
 
 void Director::mainLoop() {

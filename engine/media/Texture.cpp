@@ -34,7 +34,7 @@ Texture* Texture::createSolid(int width, int height, Color4B c) {
 }
 
 void Texture::releasePixels() {
-  if (pixels_.empty()) return;
+  if (path_.empty()) return;
   std::vector<uint8_t>().swap(pixels_);
   released_ = true;
 }

@@ -23,11 +23,15 @@ class Texture : public Ref {
   int height() const { return height_; }
   Size getContentSize() const { return Size(float(width_), float(height_)); }
   bool hasPixels() const { return !pixels_.empty(); }
-  // A window back end that holds the image on the graphics side lets go of the decoded pixels
-  // after the upload; the texture still draws as its image, and the pixels can be read from its
-  // file again (TextureCache::reloadPixels) when the back end needs them once more.
+  // A window back end lets go of a file texture's decoded pixels once it holds the image on the
+  // graphics side, or while no scene draws it; the texture still draws as its image, and the
+  // pixels are read from its file again (TextureCache::reloadPixels) when needed once more.
+  // Textures made in code keep their pixels.
   void releasePixels();
+  // The pixels are not in memory but can be read from the file (let go, or not read yet).
   bool pixelsReleased() const { return released_; }
+  // The file can no longer be read: from now on the texture knows its size only.
+  void keepSizeOnly() { released_ = false; }
   // Puts decoded pixels back (they must match the size); false when they do not.
   bool restorePixels(std::vector<uint8_t> pixels);
   const std::vector<uint8_t>& pixels() const { return pixels_; }

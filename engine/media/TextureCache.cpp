@@ -100,12 +100,14 @@ Texture* TextureCache::addImage(const std::string& path) {
   }
   DecodedImage img;
   std::string error;
-  bool ok = decoder() ? decoder()(bytes, img, error) : readImageSize(bytes, img, error);
+  bool ok = decoder() && !decodeOnFirstUse_ ? decoder()(bytes, img, error)
+                                            : readImageSize(bytes, img, error);
   if (!ok || img.width <= 0 || img.height <= 0 || img.width > 16384 || img.height > 16384) {
     log("%s: %s", full.c_str(), ok ? "image size out of range" : error.c_str());
     return nullptr;
   }
   Texture* t = Texture::create(img.width, img.height, std::move(img.rgba), full);
+  if (decoder() && decodeOnFirstUse_) t->releasePixels();  // read when first drawn
   textures_[full] = t;
   return t;
 }
@@ -116,20 +118,33 @@ bool TextureCache::reloadPixels(Texture* t) {
   if (t->path().empty() || !readWholeFile(t->path(), bytes)) {
     log("%s: cannot read the image again",
         t->path().empty() ? "(made in code)" : t->path().c_str());
+    t->keepSizeOnly();
     return false;
   }
   DecodedImage img;
   std::string error;
   if (!decoder() || !decoder()(bytes, img, error)) {
     log("%s: %s", t->path().c_str(), decoder() ? error.c_str() : "no image decoder");
+    t->keepSizeOnly();
     return false;
   }
   if (img.width != t->width() || img.height != t->height() ||
       !t->restorePixels(std::move(img.rgba))) {
     log("%s: the image changed size while in use", t->path().c_str());
+    t->keepSizeOnly();
     return false;
   }
   return true;
+}
+
+size_t TextureCache::releasePixels(const std::function<bool(const Texture&)>& keep) {
+  size_t bytes = 0;
+  for (auto& [key, t] : textures_) {
+    if (!t->hasPixels() || t->path().empty() || keep(*t)) continue;
+    bytes += t->pixels().size();
+    t->releasePixels();
+  }
+  return bytes;
 }
 
 void TextureCache::addTexture(const std::string& key, Texture* texture) {

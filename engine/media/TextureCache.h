@@ -38,14 +38,23 @@ class TextureCache {
   void addTexture(const std::string& key, Texture* texture);
   Texture* getTextureForKey(const std::string& key) const;
   // Decodes a texture's file again after its pixels were released; false with a log line when
-  // the file is gone or no longer decodes to the same size.
+  // the file is gone or no longer decodes to the same size (the texture then keeps its size only
+  // and is not read again).
   static bool reloadPixels(Texture* texture);
+
+  // A window's back ends decode a file's pixels when a frame first draws it: an image file added
+  // from now on is read for its size only (see reloadPixels).
+  void setDecodeOnFirstUse(bool on) { decodeOnFirstUse_ = on; }
+  // Lets go of the decoded pixels of every file texture `keep` says no to (they are read from the
+  // file again when drawn); the bytes let go.
+  size_t releasePixels(const std::function<bool(const Texture&)>& keep);
   void removeTexture(Texture* texture);
   void removeAllTextures();
   size_t size() const { return textures_.size(); }
 
  private:
   std::map<std::string, RefPtr<Texture>> textures_;  // by full path (or the given key)
+  bool decodeOnFirstUse_ = false;
 };
 
 }  // namespace ox

@@ -37,6 +37,9 @@ class Renderer {
   virtual void endFrame() = 0;
   // Draw calls issued by the last complete frame.
   virtual int drawCalls() const = 0;
+  // A new scene runs from the next frame on: a window's back end lets go of the textures that
+  // only the scenes before it drew (the director tells it).
+  virtual void sceneChanged() {}
 };
 
 // The transform from design units (origin lower left) to the pixels of a frame (origin top left)

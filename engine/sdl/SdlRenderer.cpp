@@ -232,7 +232,7 @@ void SdlRenderer::endFrame() {
         if (b.texture)
           if (auto it = textures_.find(b.texture->serial()); it != textures_.end())
             it->second.lastFrame = frame_;
-      if (frame_ % 60 == 0) evictUnused();
+      if (frame_ % 60 == 0 || frame_ == sceneFrame_ + kSceneSettleFrames) evictUnused();
       return;
     }
     clearTarget();
@@ -250,12 +250,18 @@ void SdlRenderer::endFrame() {
       keptH_ = h;
     }
   }
-  if (frame_ % 60 == 0) evictUnused();
+  if (frame_ % 60 == 0 || frame_ == sceneFrame_ + kSceneSettleFrames) evictUnused();
+}
+
+void SdlRenderer::sceneChanged() {
+  sceneFrame_ = frame_ + 1;
 }
 
 void SdlRenderer::evictUnused() {
+  const bool settled = sceneFrame_ && frame_ >= sceneFrame_ + kSceneSettleFrames;
+  const uint64_t since = settled ? sceneFrame_ : 0;
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+    if (frame_ - it->second.lastFrame > kEvictAfterFrames || it->second.lastFrame < since) {
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {

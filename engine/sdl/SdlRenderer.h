@@ -42,6 +42,8 @@ class SdlRenderer : public Renderer {
   void endFrame() override;
   int drawCalls() const override { return calls_; }
   size_t triangles() const { return triangles_; }
+  // Textures uploaded to the SDL renderer now.
+  size_t uploads() const { return textures_.size(); }
 
   // A window's renderer: a frame whose every triangle, texture and colour is the same as the last
   // drawn one is not drawn again, and the window keeps showing it (see lastFrameDrawn).
@@ -54,6 +56,10 @@ class SdlRenderer : public Renderer {
   // A window's renderer: a file's decoded pixels are let go once they are on the graphics side
   // (read from the file again should the copy there be freed and the texture come back).
   void setReleaseUploadedPixels(bool on) { releaseUploaded_ = on; }
+  // Half a second into a new scene, the copies of the textures that only the scenes before it
+  // drew are freed.
+  void sceneChanged() override;
+  static constexpr uint64_t kSceneSettleFrames = 30;
 
   // Reads the picture back at every end of frame (a window's screenshot must be taken before
   // the picture is shown). Off-screen targets can always be read.
@@ -91,6 +97,7 @@ class SdlRenderer : public Renderer {
   };
   std::unordered_map<uint64_t, Cached> textures_;  // by texture serial
   uint64_t frame_ = 0;
+  uint64_t sceneFrame_ = 0;  // the frame the running scene started on (0: the first scene)
 
   int batches_ = 0, calls_ = 0;
   size_t currentTriangles_ = 0, triangles_ = 0;

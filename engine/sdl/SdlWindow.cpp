@@ -10,8 +10,10 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/media/TextureCache.h"
 #include "engine/sdl/SdlImage.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlSurfaceRenderer.h"
 
 namespace ox {
 
@@ -47,6 +49,8 @@ KeyCode mapKey(SDL_Keycode k) {
 
 WindowOptions g_options;
 constexpr int kBackgroundWaitMs = 250;
+GlProbe g_probe;
+WindowDrawing g_drawing = WindowDrawing::Auto;
 
 class SdlWindowView : public View {
  public:
@@ -71,23 +75,63 @@ class SdlWindowView : public View {
       log("window: cannot open: %s", SDL_GetError());
       return;
     }
-    // Presenting waits for the display's refresh where the renderer offers it.
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (sdl_) {
-      auto r = std::make_unique<SdlRenderer>(sdl_);
-      r->setSkipUnchangedFrames(true);    // a still screen costs no drawing
-      r->setReleaseUploadedPixels(true);  // the image lives on the graphics side only
-      drawing_ = r.get();
-      setRenderer(std::move(r));
-    } else {
+    // Images are decoded when first drawn, not when a scene loads its sheets.
+    TextureCache::instance().setDecodeOnFirstUse(true);
+    const GlProbeResult probe = g_probe.result(3.0);
+    const WindowDrawing chosen = chooseWindowDrawing(g_options.drawing, probe);
+    if (chosen == WindowDrawing::Cpu) {
+      if (!useCpu()) useGpu();
+    } else if (!useGpu()) {
+      useCpu();
+    }
+    log("window: drawn by the %s (asked: %s; OpenGL: %s)",
+        drawing_   ? "graphics driver"
+        : surface_ ? "CPU rasterizer"
+                   : "nothing",
+        windowDrawingName(g_options.drawing),
+        probe.state == GlProbeResult::State::Found  ? probe.renderer.c_str()
+        : probe.state == GlProbeResult::State::NoGl ? "none"
+                                                    : "not looked at");
+    if (!drawing_ && !surface_) {
       log("window: cannot draw: %s", SDL_GetError());
       setRenderer(std::make_unique<NullRenderer>());
     }
   }
+
+  // SDL's accelerated renderer (its software one where there is none); false when neither works.
+  bool useGpu() {
+    // Presenting waits for the display's refresh where the renderer offers it.
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl_) {
+      // Its window surface must not be a texture of a hidden OpenGL renderer.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl_) return false;
+    auto r = std::make_unique<SdlRenderer>(sdl_);
+    r->setSkipUnchangedFrames(true);    // a still screen costs no drawing
+    r->setReleaseUploadedPixels(true);  // the image lives on the graphics side only
+    drawing_ = r.get();
+    setRenderer(std::move(r));
+    g_drawing = WindowDrawing::Gpu;
+    return true;
+  }
+
+  // The CPU rasterizer onto the window's surface; false when the window has none.
+  bool useCpu() {
+    // SDL would otherwise back the surface with a texture of an OpenGL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto r = std::make_unique<SdlSurfaceRenderer>(window_);
+    if (!r->ok()) return false;
+    surface_ = r.get();
+    setRenderer(std::move(r));
+    g_drawing = WindowDrawing::Cpu;
+    return true;
+  }
   ~SdlWindowView() override {
     setRenderer(nullptr);  // its texture copies go before the SDL renderer
+    TextureCache::instance().setDecodeOnFirstUse(false);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
   }
@@ -101,18 +145,27 @@ class SdlWindowView : public View {
   // Before each frame: the picture keeps its aspect inside the window, with bars at the sides,
   // and is drawn at the drawable's pixel size (sharp on high-DPI screens).
   Renderer* getRenderer() override {
+    int ow = 0, oh = 0;
     if (drawing_) {
-      int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    } else if (SDL_Surface* s = surface_ ? SDL_GetWindowSurface(window_) : nullptr) {
+      ow = s->w;
+      oh = s->h;
+    }
+    if (drawing_ || surface_) {
       float k = std::min(ow / frame_.width, oh / frame_.height);
       float ox = (ow - frame_.width * k) / 2, oy = (oh - frame_.height * k) / 2;
-      drawing_->setOutput({k, 0, 0, k, ox, oy}, int(ox + 0.5f), int(oy + 0.5f),
-                          int(frame_.width * k + 0.5f), int(frame_.height * k + 0.5f));
+      const Affine out{k, 0, 0, k, ox, oy};
+      const int x = int(ox + 0.5f), y = int(oy + 0.5f);
+      const int w = int(frame_.width * k + 0.5f), h = int(frame_.height * k + 0.5f);
+      if (drawing_) drawing_->setOutput(out, x, y, w, h);
+      if (surface_) surface_->setOutput(out, x, y, w, h);
     }
     return View::getRenderer();
   }
 
   void present() override {
+    if (surface_) surface_->present();
     if (sdl_ && (!drawing_ || drawing_->lastFrameDrawn())) SDL_RenderPresent(sdl_);
   }
 
@@ -122,7 +175,8 @@ class SdlWindowView : public View {
   bool saveScreenshot(const std::string& path) override {
     std::string error;
     if (drawing_ && drawing_->savePng(path, error)) return true;
-    log("%s: %s", path.c_str(), drawing_ ? error.c_str() : "the window draws nothing");
+    if (surface_ && surface_->savePng(path, error)) return true;
+    log("%s: %s", path.c_str(), drawing_ || surface_ ? error.c_str() : "the window draws nothing");
     return false;
   }
 
@@ -199,10 +253,12 @@ class SdlWindowView : public View {
           if (e.key.keysym.sym != SDLK_F11) d->keyReleased(mapKey(e.key.keysym.sym));
           break;
         case SDL_WINDOWEVENT:
-          if (drawing_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                           e.window.event == SDL_WINDOWEVENT_RESTORED))
-            drawing_->invalidate();  // what the window shows may be gone
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            if (drawing_) drawing_->invalidate();  // what the window shows may be gone
+            if (surface_) surface_->invalidate();
+          }
           if (!app) break;
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -227,7 +283,8 @@ class SdlWindowView : public View {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
-  SdlRenderer* drawing_ = nullptr;  // owned by the view as its renderer
+  SdlRenderer* drawing_ = nullptr;         // owned by the view as its renderer (graphics driver)
+  SdlSurfaceRenderer* surface_ = nullptr;  // or this one (CPU rasterizer)
   bool mouseDown_ = false;
   bool fullscreen_ = false;
   bool background_ = false;
@@ -239,6 +296,8 @@ SdlWindowView* g_window = nullptr;
 
 void installSdlWindowFactory(const WindowOptions& options) {
   g_options = options;
+  g_drawing = WindowDrawing::Auto;
+  if (options.drawing == WindowDrawing::Auto) g_probe.start();
   installSdlImageDecoder();
   View::setFactory([](const std::string& title, Rect, float) -> View* {
     auto* v = new SdlWindowView(g_options.title.empty() ? title : g_options.title,
@@ -247,6 +306,10 @@ void installSdlWindowFactory(const WindowOptions& options) {
     g_window = v;
     return v;
   });
+}
+
+WindowDrawing sdlWindowDrawing() {
+  return g_drawing;
 }
 
 int runSdlLoop(Application& app) {

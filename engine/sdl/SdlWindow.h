@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/View.h"
+#include "engine/sdl/WindowDrawing.h"
 
 namespace ox {
 
@@ -15,13 +16,17 @@ struct WindowOptions {
   int width = 480, height = 800;  // pixels
   bool fullscreen = false;
   std::string title;  // the window's title; "" keeps the name the application gives the surface
-  std::string screenshot;  // PNG of the last frame, written when the loop ends
+  std::string screenshot;                       // PNG of the last frame, written when the loop ends
+  WindowDrawing drawing = WindowDrawing::Auto;  // see chooseWindowDrawing
   // Called at the start of each frame's input, before the window's own events (replays).
   std::function<void()> inputHook;
 };
 
-// Installs the window factory; the application's launch then makes the window.
+// Installs the window factory; the application's launch then makes the window. Call it before
+// the game starts threads of its own: with WindowDrawing::Auto it starts the look at OpenGL.
 void installSdlWindowFactory(const WindowOptions& options);
+// How the window made last draws (Auto before one was made, or when it draws nothing).
+WindowDrawing sdlWindowDrawing();
 // Runs the frame loop at the director's interval until the program ends or the window closes.
 int runSdlLoop(Application& app);
 

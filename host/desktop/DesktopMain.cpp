@@ -128,6 +128,7 @@ int runWindow(const DesktopOptions& o, const ReplayFile* replay) {
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
   wo.screenshot = o.screenshot;
+  ox::parseWindowDrawing(o.renderer, wo.drawing);  // checked by the option parser
   wo.title = "Orchardale";  // the game's name, not the surface's version-stamped one
   size_t next = 0;
   if (replay) {

@@ -44,6 +44,11 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   cli.add_flag("--report", o.report,
                "After a headless run, print the scene it ended on and, in a level, its state, "
                "score, moves left, dialog, cells and board");
+  cli.add_option("--renderer", o.renderer,
+                 "How the window draws: gpu (the graphics driver), cpu (the game's own "
+                 "rasterizer) or auto (gpu unless the only OpenGL is a software one)")
+      ->check(CLI::IsMember({"auto", "gpu", "cpu"}))
+      ->envname("ORCH_RENDERER");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -18,6 +18,7 @@ struct DesktopOptions {
   std::string assetsDir;
   bool fullscreen = false;
   bool report = false;  // print what a headless run ended on (RunReport.h)
+  std::string renderer = "auto";  // the window's drawing: auto, gpu or cpu (WindowDrawing.h)
 };
 
 // Parses argv. Returns -1 to go on, else the exit status (help, version, usage error).

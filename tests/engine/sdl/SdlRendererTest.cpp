@@ -393,6 +393,28 @@ TEST_P(DrawTest, UploadedPixelsAreReleasedAndReadAgainWhenNeeded) {
   EXPECT_TRUE(t->pixelsReleased());
 }
 
+// Half a second into a new scene, a window's renderer frees the uploads only the scenes before
+// drew; what the new scene draws stays uploaded, and a freed image comes back from its file.
+TEST_P(DrawTest, UploadsOnlyTheScenesBeforeDrewAreFreedOnceTheNewSceneSettles) {
+  if (!sdlR) GTEST_SKIP() << "only the window's renderer holds images on the graphics side";
+  sdlR->setReleaseUploadedPixels(true);
+  ox::Sprite* old = add("red.png", {30, 40});           // on the sheet
+  addWhite({70, 40}, 8, kBlue, ox::BlendMode::Normal);  // an image of its own
+  render();
+  ASSERT_EQ(sdlR->uploads(), 2u);
+  sdlR->sceneChanged();
+  old->setVisible(false);
+  for (uint64_t f = 0; f < ox::SdlRenderer::kSceneSettleFrames; ++f) render();
+  EXPECT_EQ(sdlR->uploads(), 2u) << "kept while the new scene starts";
+  render();
+  EXPECT_EQ(sdlR->uploads(), 1u) << "freed once it has settled";
+  expectColor(at(70, 40), kBlue, "the new scene's image");
+  old->setVisible(true);
+  render();
+  EXPECT_EQ(sdlR->uploads(), 2u);
+  expectColor(at(30, 40), kRed, "read from the file again");
+}
+
 TEST_P(DrawTest, ScreenshotIsAPngOfTheFrame) {
   add("blue.png", {50, 50})->setScale(4);
   render();
