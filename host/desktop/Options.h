@@ -17,7 +17,7 @@ struct DesktopOptions {
   std::string levelsDir;
   std::string assetsDir;
   bool fullscreen = false;
-  bool report = false;  // print what a headless run ended on (RunReport.h)
+  bool report = false;            // print what a headless run ended on (RunReport.h)
   std::string renderer = "auto";  // the window's drawing: auto, gpu or cpu (WindowDrawing.h)
 };
 
