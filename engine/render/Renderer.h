@@ -28,7 +28,9 @@ class Renderer {
   virtual void setViewTransform(const Affine& designToPixels) {}
   virtual void beginFrame(Color4B clear) = 0;
   // Triangles (three vertices each, `vertices.size()` a multiple of 3); texture null draws flat
-  // colour. Consecutive calls with the same texture and blend are merged into one draw call.
+  // colour. Consecutive calls with the same texture are merged into one draw call, normal and
+  // additive blending alike (the window draws both in one batch with premultiplied alpha; where
+  // its renderer cannot, a change of blending starts a new call there too).
   virtual void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices,
                              size_t count) = 0;
   // Clipping to a union of convex polygons (world space); nested pushes intersect.
@@ -58,11 +60,10 @@ class NullRenderer : public Renderer {
     batches_ = 0;
     lastTex_ = nullptr;
   }
-  void drawTriangles(Texture* t, BlendMode b, const Vertex*, size_t count) override {
+  void drawTriangles(Texture* t, BlendMode, const Vertex*, size_t count) override {
     if (!count) return;
-    if (batches_ == 0 || t != lastTex_ || b != lastBlend_) ++batches_;
+    if (batches_ == 0 || t != lastTex_) ++batches_;
     lastTex_ = t;
-    lastBlend_ = b;
     current_ += count / 3;
   }
   void pushClip(const std::vector<std::vector<Vec2>>&) override {
@@ -79,7 +80,6 @@ class NullRenderer : public Renderer {
 
  private:
   Texture* lastTex_ = nullptr;
-  BlendMode lastBlend_ = BlendMode::Normal;
   int batches_ = 0, calls_ = 0;
   size_t current_ = 0, triangles_ = 0;
 };

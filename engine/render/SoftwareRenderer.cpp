@@ -120,10 +120,11 @@ void SoftwareRenderer::drawTriangles(Texture* texture, BlendMode blend, const Ve
     v = clipped_.data();
     count = clipped_.size();
   }
-  if (!batchOpen_ || texture != lastTex_ || blend != lastBlend_) ++batches_;
+  // Counted as the window batches: one call for a texture's run, whatever its blending (drawn
+  // here triangle by triangle in order, each with its own blending).
+  if (!batchOpen_ || texture != lastTex_) ++batches_;
   batchOpen_ = true;
   lastTex_ = texture;
-  lastBlend_ = blend;
   currentTriangles_ += count / 3;
   for (size_t i = 0; i + 2 < count;) {
     if (i + 5 < count && rasterizeQuad(v + i, texture, blend)) {

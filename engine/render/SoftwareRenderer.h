@@ -1,5 +1,5 @@
 // A CPU rasterizer that draws frames into memory: the off-screen renderer of headless runs and
-// tests (no display, no SDL). Same batching count and clipping as the window's renderer.
+// tests (no display, no SDL). Same batching count and clipping as the window's renderer on a GPU.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,6 @@ class SoftwareRenderer : public Renderer {
   std::unordered_map<uint64_t, bool> opaque_;  // by texture serial: no texel lets light through
   std::vector<Vertex> clipped_;
   Texture* lastTex_ = nullptr;
-  BlendMode lastBlend_ = BlendMode::Normal;
   bool batchOpen_ = false;
   int batches_ = 0, calls_ = 0;
   size_t currentTriangles_ = 0, triangles_ = 0;

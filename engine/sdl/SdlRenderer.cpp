@@ -16,7 +16,31 @@ namespace ox {
 
 namespace {
 constexpr uint64_t kEvictAfterFrames = 600;  // unused texture copies are freed after 10 s
+
+// Premultiplied colour over the target, for normal and additive triangles alike (see
+// setMergeBlendModes).
+SDL_BlendMode premultipliedBlend() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
+
+// Whether the renderer draws textures and flat colour with that blend.
+bool blendsPremultiplied(SDL_Renderer* r) {
+  if (!r) return false;
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!t) return false;
+  const bool ok = SDL_SetTextureBlendMode(t, premultipliedBlend()) == 0 &&
+                  SDL_SetRenderDrawBlendMode(r, premultipliedBlend()) == 0;
+  SDL_DestroyTexture(t);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  return ok;
+}
+
+inline uint8_t times(uint8_t c, uint8_t a) {
+  return uint8_t((unsigned(c) * a + 127) / 255);
+}
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
@@ -38,6 +62,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : sdl_(renderer), surface_(surface) {
+  canMerge_ = blendsPremultiplied(sdl_);
+  merge_ = canMerge_;
   int w = 0, h = 0;
   if (surface_) {
     w = surface_->w;
@@ -49,11 +75,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [serial, c] : textures_) SDL_DestroyTexture(c.texture);
+  dropTextures();
   if (surface_) {
     SDL_DestroyRenderer(sdl_);
     SDL_FreeSurface(surface_);
   }
+}
+
+void SdlRenderer::setMergeBlendModes(bool on) {
+  on = on && canMerge_;
+  if (on == merge_) return;
+  dropTextures();  // their texels are stored one way or the other
+  merge_ = on;
+}
+
+void SdlRenderer::dropTextures() {
+  for (auto& [serial, c] : textures_) SDL_DestroyTexture(c.texture);
+  textures_.clear();
 }
 
 void SdlRenderer::setViewTransform(const Affine& t) {
@@ -108,17 +146,22 @@ void SdlRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex*
     v = clipped_.data();
     count = clipped_.size();
   }
-  if (!pending_.empty() && (texture != pendingTex_ || blend != pendingBlend_)) flush();
+  if (!pending_.empty() && (texture != pendingTex_ || (!merge_ && blend != pendingBlend_))) flush();
   pendingTex_ = texture;
   pendingBlend_ = blend;
   size_t base = pending_.size();
   pending_.resize(base + count);
   const Affine& m = toTarget_;
+  const bool additive = blend == BlendMode::Additive;
   for (size_t i = 0; i < count; ++i) {
     SDL_Vertex& o = pending_[base + i];
     const Vertex& s = v[i];
     o.position = {m.a * s.pos.x + m.c * s.pos.y + m.tx, m.b * s.pos.x + m.d * s.pos.y + m.ty};
-    o.color = {s.color.r, s.color.g, s.color.b, s.color.a};
+    const Color4B c = s.color;
+    if (merge_)
+      o.color = {times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), additive ? uint8_t(0) : c.a};
+    else
+      o.color = {c.r, c.g, c.b, c.a};
     o.tex_coord = {s.uv.x, s.uv.y};
   }
   currentTriangles_ += count / 3;
@@ -139,7 +182,24 @@ SDL_Texture* SdlRenderer::sdlTexture(Texture* t) {
       textures_.erase(t->serial());
       return nullptr;
     }
-    SDL_UpdateTexture(c.texture, nullptr, t->pixels().data(), t->width() * 4);
+    const uint8_t* texels = t->pixels().data();
+    if (merge_) {
+      const std::vector<uint8_t>& px = t->pixels();
+      premultiplied_.resize(px.size());
+      for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        const uint8_t a = px[i + 3];
+        premultiplied_[i] = times(px[i], a);
+        premultiplied_[i + 1] = times(px[i + 1], a);
+        premultiplied_[i + 2] = times(px[i + 2], a);
+        premultiplied_[i + 3] = a;
+      }
+      texels = premultiplied_.data();
+    }
+    SDL_UpdateTexture(c.texture, nullptr, texels, t->width() * 4);
+    if (merge_) {
+      premultiplied_.clear();
+      premultiplied_.shrink_to_fit();  // a page's copy is not kept between uploads
+    }
     if (releaseUploaded_ && !t->path().empty()) t->releasePixels();
   }
   c.lastFrame = frame_;
@@ -165,7 +225,9 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::submit(Texture* texture, BlendMode blend, const SDL_Vertex* v, size_t count) {
   if (!sdl_) return;
-  SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  SDL_BlendMode mode = merge_                         ? premultipliedBlend()
+                       : blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                                      : SDL_BLENDMODE_BLEND;
   SDL_Texture* tex = texture ? sdlTexture(texture) : nullptr;
   if (tex)
     SDL_SetTextureBlendMode(tex, mode);

@@ -61,6 +61,14 @@ class SdlRenderer : public Renderer {
   void sceneChanged() override;
   static constexpr uint64_t kSceneSettleFrames = 30;
 
+  // Normal and additive triangles of one texture in one draw call: textures are uploaded with
+  // premultiplied alpha and drawn with (ONE, ONE_MINUS_SRC_ALPHA); a normal vertex carries its
+  // colour times its opacity, an additive one the same with opacity 0, so that the one blend adds
+  // it. On where the renderer can blend so (SDL's GPU renderers; not its software renderer, which
+  // splits the batches at each change of blending instead). Off: split batches everywhere.
+  void setMergeBlendModes(bool on);
+  bool mergesBlendModes() const { return merge_; }
+
   // Reads the picture back at every end of frame (a window's screenshot must be taken before
   // the picture is shown). Off-screen targets can always be read.
   void setKeepLastFrame(bool on) { keepFrame_ = on; }
@@ -78,6 +86,7 @@ class SdlRenderer : public Renderer {
   uint64_t frameHash() const;
   SDL_Texture* sdlTexture(Texture* t);
   void evictUnused();
+  void dropTextures();
 
   SDL_Renderer* sdl_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // owned, off-screen only
@@ -110,6 +119,9 @@ class SdlRenderer : public Renderer {
     size_t first, count;
   };
   bool releaseUploaded_ = false;
+  bool canMerge_ = false;  // the renderer blends premultiplied colour
+  bool merge_ = false;     // and does: one batch for both blends (textures premultiplied)
+  std::vector<uint8_t> premultiplied_;  // scratch for uploads
   bool skipUnchanged_ = false;
   bool invalid_ = true;
   bool drawn_ = true;

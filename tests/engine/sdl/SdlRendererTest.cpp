@@ -289,11 +289,13 @@ TEST_P(DrawTest, AStreakFollowsItsPositionAndFades) {
 
 // --- batching
 
-TEST_P(DrawTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
+// Quads of one texture in a row are one call, normal and additive together; SDL's software
+// renderer cannot blend premultiplied colour and splits at each change of blending.
+TEST_P(DrawTest, ConsecutiveQuadsOfOneTextureAreOneDrawCall) {
   struct Case {
     const char* name;
     std::function<void(ox::Node*)> build;
-    int calls;
+    int calls, splitCalls;
   } cases[] = {
       {"one sheet",
        [](ox::Node* n) {
@@ -302,34 +304,35 @@ TEST_P(DrawTest, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
            n->addChild(s);
          }
        },
-       1},
+       1, 1},
       {"two textures in turn",
        [](ox::Node* n) {
          for (int i = 0; i < 10; ++i)
            n->addChild(i % 2 ? ox::Sprite::createWithSpriteFrameName("red.png")
                              : ox::Sprite::create("white4.png"));
        },
-       10},
+       10, 10},
       {"blend changes",
        [](ox::Node* n) {
          for (int i = 0; i < 6; ++i) {
            auto* s = ox::Sprite::createWithSpriteFrameName("red.png");
-           s->setBlendMode(i < 3 ? ox::BlendMode::Normal : ox::BlendMode::Additive);
+           s->setBlendMode(i % 3 ? ox::BlendMode::Normal : ox::BlendMode::Additive);
            n->addChild(s);
          }
        },
-       2},
+       1, 4},
       {"labels share their page",
        [](ox::Node* n) {
          for (int i = 0; i < 5; ++i) n->addChild(ox::Label::createWithBMFont("font.fnt", "ABAB"));
        },
-       1},
+       1, 1},
   };
   for (const auto& c : cases) {
     root->removeAllChildren();
     c.build(root);
     render();
-    EXPECT_EQ(r->drawCalls(), c.calls) << c.name;
+    const bool split = sdlR && !sdlR->mergesBlendModes();
+    EXPECT_EQ(r->drawCalls(), split ? c.splitCalls : c.calls) << c.name;
   }
 }
 
