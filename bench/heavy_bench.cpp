@@ -6,8 +6,12 @@
 //
 // ORCH_HEAVY_SHOTS=DIR also writes the frame of each moment with the most triangles (the first of
 // them: the same frame in every build) as DIR/heavy-<moment>-<width>x<height>.png.
+// ORCH_HEAVY_GL=1 draws through SDL's OpenGL renderer off screen instead, as the window game does
+// (its timings are then the GL driver's; shots end in "-gl"): for comparing the window's pictures
+// with the CPU's.
 // ORCH_HEAVY_BATCHES=1 prints the runs of texture and blending of each moment's frame with the most
 // draw calls (to stderr): what the draw calls are spent on.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,27 +42,14 @@ constexpr int kMaxFrames = 180;
 constexpr int kRestFrames = 60;  // one second of a board at rest
 using Clock = std::chrono::steady_clock;
 
-// The software renderer, timing each frame's drawing: from the clear to the end of the frame,
-// which takes in the walk of the scene and every triangle.
-class TimedRenderer : public ox::SoftwareRenderer {
+// What the benchmark reads of its renderer: each frame's drawing time, from the clear to the end
+// of the frame (the walk of the scene and every triangle), and what the frame drew.
+class Probe {
  public:
-  using SoftwareRenderer::SoftwareRenderer;
-  void beginFrame(ox::Color4B clear) override {
-    start_ = Clock::now();
-    SoftwareRenderer::beginFrame(clear);
-  }
-  void endFrame() override {
-    SoftwareRenderer::endFrame();
-    lastDraw_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
-  }
-  void drawTriangles(ox::Texture* texture, ox::BlendMode blend, const ox::Vertex* vertices,
-                     size_t count) override {
-    SoftwareRenderer::drawTriangles(texture, blend, vertices, count);
-    if (!recordRuns_ || count < 3) return;
-    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend)
-      runs_.push_back({texture, blend, 0});
-    runs_.back().triangles += count / 3;
-  }
+  virtual ~Probe() = default;
+  virtual int calls() const = 0;
+  virtual size_t triangleCount() const = 0;
+  virtual std::vector<uint8_t> picture() = 0;
   double lastDraw() const { return lastDraw_; }
 
   // Runs of one texture and one blending, in drawing order.
@@ -70,6 +61,18 @@ class TimedRenderer : public ox::SoftwareRenderer {
   void recordRuns(bool on) { recordRuns_ = on; }
   std::vector<Run> takeRuns() { return std::exchange(runs_, {}); }
 
+ protected:
+  void began() { start_ = Clock::now(); }
+  void ended() {
+    lastDraw_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+  }
+  void drew(ox::Texture* texture, ox::BlendMode blend, size_t count) {
+    if (!recordRuns_ || count < 3) return;
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend)
+      runs_.push_back({texture, blend, 0});
+    runs_.back().triangles += count / 3;
+  }
+
  private:
   bool recordRuns_ = false;
   std::vector<Run> runs_;
@@ -77,7 +80,69 @@ class TimedRenderer : public ox::SoftwareRenderer {
   double lastDraw_ = 0;
 };
 
-TimedRenderer* g_renderer = nullptr;
+template <class Base>
+class Timed : public Base, public Probe {
+ public:
+  using Base::Base;
+  void beginFrame(ox::Color4B clear) override {
+    began();
+    Base::beginFrame(clear);
+  }
+  void endFrame() override {
+    Base::endFrame();
+    ended();
+  }
+  void drawTriangles(ox::Texture* texture, ox::BlendMode blend, const ox::Vertex* vertices,
+                     size_t count) override {
+    Base::drawTriangles(texture, blend, vertices, count);
+    drew(texture, blend, count);
+  }
+  int calls() const override { return Base::drawCalls(); }
+  size_t triangleCount() const override { return Base::triangles(); }
+};
+
+// The CPU rasterizer.
+class TimedCpu : public Timed<ox::SoftwareRenderer> {
+ public:
+  using Timed::Timed;
+  std::vector<uint8_t> picture() override { return pixels(); }
+};
+
+// ORCH_HEAVY_GL=1: SDL's OpenGL renderer on a hidden window of SDL's off-screen video driver, as
+// the window game draws (its batches, premultiplied blending and smoothing), to compare pictures.
+class TimedGl : public Timed<ox::SdlRenderer> {
+ public:
+  using Timed::Timed;
+  std::vector<uint8_t> picture() override {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    readPixels(rgba, w, h);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return rgba;
+  }
+};
+
+struct GlWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool open(int width, int height) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    window = SDL_CreateWindow("heavy", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    return renderer != nullptr;
+  }
+  void close() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+Probe* g_renderer = nullptr;
+GlWindow g_gl;
 
 struct Moment {
   const char* name;
@@ -100,9 +165,9 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(k, v.size() - 1)];
 }
 
-std::vector<std::string> describe(const std::vector<TimedRenderer::Run>& runs) {
+std::vector<std::string> describe(const std::vector<Probe::Run>& runs) {
   std::vector<std::string> out;
-  for (const TimedRenderer::Run& r : runs) {
+  for (const Probe::Run& r : runs) {
     std::string what = !r.texture ? "(flat colour)"
                        : r.texture->path().empty()
                            ? "(made in code " + std::to_string(r.texture->width()) + "x" +
@@ -119,8 +184,20 @@ void BM_HeavyMoment(benchmark::State& state) {
   const int width = int(state.range(1)), height = int(state.range(2));
   ox::setLogToStderr(false);
   ox::installSdlImageDecoder();
-  ox::HeadlessView::setRendererFactory([](ox::Size frame) -> std::unique_ptr<ox::Renderer> {
-    auto r = std::make_unique<TimedRenderer>(int(frame.width), int(frame.height));
+  const bool gl = std::getenv("ORCH_HEAVY_GL") != nullptr;
+  if (gl && !g_gl.open(width, height)) {
+    state.SkipWithError((std::string("no OpenGL renderer: ") + SDL_GetError()).c_str());
+    g_gl.close();
+    return;
+  }
+  ox::HeadlessView::setRendererFactory([gl](ox::Size frame) -> std::unique_ptr<ox::Renderer> {
+    if (gl) {
+      auto r = std::make_unique<TimedGl>(g_gl.renderer);
+      r->setKeepLastFrame(true);
+      g_renderer = r.get();
+      return r;
+    }
+    auto r = std::make_unique<TimedCpu>(int(frame.width), int(frame.height));
     g_renderer = r.get();
     return r;
   });
@@ -173,13 +250,13 @@ void BM_HeavyMoment(benchmark::State& state) {
       const double total = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       draw.push_back(g_renderer->lastDraw());
       update.push_back(total - g_renderer->lastDraw());
-      if (batches && (mostCallsRuns.empty() || g_renderer->drawCalls() > maxCalls))
+      if (batches && (mostCallsRuns.empty() || g_renderer->calls() > maxCalls))
         mostCallsRuns = describe(g_renderer->takeRuns());
       g_renderer->takeRuns();
-      maxCalls = std::max(maxCalls, g_renderer->drawCalls());
-      if (g_renderer->triangles() > mostTriangles) {
-        mostTriangles = g_renderer->triangles();
-        if (shots) worstPicture = g_renderer->pixels();
+      maxCalls = std::max(maxCalls, g_renderer->calls());
+      if (g_renderer->triangleCount() > mostTriangles) {
+        mostTriangles = g_renderer->triangleCount();
+        if (shots) worstPicture = g_renderer->picture();
       }
       if (m.from >= 0 && f > 3 && game->settled()) break;
       if (m.from < 0 && f + 1 >= kRestFrames) break;
@@ -190,10 +267,11 @@ void BM_HeavyMoment(benchmark::State& state) {
   }
   ox::HeadlessView::setRendererFactory(nullptr);
   g_renderer = nullptr;
+  if (gl) g_gl.close();
   if (shots && !worstPicture.empty()) {
     std::string error;
     const std::string path = std::string(shots) + "/heavy-" + m.name + "-" + std::to_string(width) +
-                             "x" + std::to_string(height) + ".png";
+                             "x" + std::to_string(height) + (gl ? "-gl" : "") + ".png";
     if (!ox::writePng(path, worstPicture, width, height, error)) state.SkipWithError(error.c_str());
   }
   if (batches) {

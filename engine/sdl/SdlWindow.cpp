@@ -112,6 +112,11 @@ class SdlWindowView : public View {
     auto r = std::make_unique<SdlRenderer>(sdl_);
     r->setSkipUnchangedFrames(true);    // a still screen costs no drawing
     r->setReleaseUploadedPixels(true);  // the image lives on the graphics side only
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) == 0)
+      log("window: SDL's %s renderer, %s", info.name,
+          r->mergesBlendModes() ? "normal and additive blending in one batch"
+                                : "a batch for each blending");
     drawing_ = r.get();
     setRenderer(std::move(r));
     g_drawing = WindowDrawing::Gpu;
