@@ -2,7 +2,8 @@
 // clearers swapped on a board of line clearers and bombs, a colour clearer with a bomb, two bombs,
 // and an ordinary board with nothing firing. Every frame from the touch until the turn settles
 // (at most kMaxFrames) is timed, update and draw apart; the counters are the worst frame and the
-// 99th percentile in milliseconds, and the most draw calls of a frame.
+// 99th percentile in milliseconds, and the most draw calls of a frame. Each moment is drawn on one
+// thread and on four (the rasterizer's row bands; the picture is the same).
 //
 // ORCH_HEAVY_SHOTS=DIR also writes the frame of each moment with the most triangles (the first of
 // them: the same frame in every build) as DIR/heavy-<moment>-<width>x<height>.png.
@@ -11,6 +12,8 @@
 // with the CPU's.
 // ORCH_HEAVY_BATCHES=1 prints the runs of texture and blending of each moment's frame with the most
 // draw calls (to stderr): what the draw calls are spent on.
+// ORCH_HEAVY_FULL_SIZE=1 draws every frame at the screen's own size, not at design size scaled up
+// once (to compare the two).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -182,6 +185,9 @@ std::vector<std::string> describe(const std::vector<Probe::Run>& runs) {
 void BM_HeavyMoment(benchmark::State& state) {
   const Moment& m = kMoments[state.range(0)];
   const int width = int(state.range(1)), height = int(state.range(2));
+  const int threads = int(state.range(3));
+  const char* fullSize = std::getenv("ORCH_HEAVY_FULL_SIZE");
+  const bool scaleOnce = !(fullSize && std::string(fullSize) == "1");
   ox::setLogToStderr(false);
   ox::installSdlImageDecoder();
   const bool gl = std::getenv("ORCH_HEAVY_GL") != nullptr;
@@ -190,7 +196,7 @@ void BM_HeavyMoment(benchmark::State& state) {
     g_gl.close();
     return;
   }
-  ox::HeadlessView::setRendererFactory([gl](ox::Size frame) -> std::unique_ptr<ox::Renderer> {
+  ox::HeadlessView::setRendererFactory([=](ox::Size frame) -> std::unique_ptr<ox::Renderer> {
     if (gl) {
       auto r = std::make_unique<TimedGl>(g_gl.renderer);
       r->setKeepLastFrame(true);
@@ -198,6 +204,8 @@ void BM_HeavyMoment(benchmark::State& state) {
       return r;
     }
     auto r = std::make_unique<TimedCpu>(int(frame.width), int(frame.height));
+    r->setScaleOnce(scaleOnce);
+    r->setThreads(threads);
     g_renderer = r.get();
     return r;
   });
@@ -280,7 +288,8 @@ void BM_HeavyMoment(benchmark::State& state) {
     for (const std::string& line : mostCallsRuns) std::fprintf(stderr, "  %s\n", line.c_str());
   }
   if (draw.empty()) return;
-  state.SetLabel(std::string(m.name) + " " + std::to_string(width) + "x" + std::to_string(height));
+  state.SetLabel(std::string(m.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
+                 (threads > 1 ? " " + std::to_string(threads) + " threads" : ""));
   state.counters["draw_worst_ms"] = *std::max_element(draw.begin(), draw.end());
   state.counters["draw_p99_ms"] = percentile(draw, 0.99);
   state.counters["update_worst_ms"] = *std::max_element(update.begin(), update.end());
@@ -292,8 +301,10 @@ void BM_HeavyMoment(benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* b) {
   for (int m = 0; m < int(std::size(kMoments)); ++m) {
-    b->Args({m, 480, 800});
-    b->Args({m, 1080, 1920});
+    for (int threads : {1, 4}) {
+      b->Args({m, 480, 800, threads});
+      b->Args({m, 1080, 1920, threads});
+    }
   }
 }
 BENCHMARK(BM_HeavyMoment)->Apply(sizes)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -74,14 +74,58 @@ bool quadCorners(const Vertex* t, const Vertex* corners[4]) {
 SoftwareRenderer::SoftwareRenderer(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      pixels_(size_t(width_) * size_t(height_) * 4) {}
+      pixels_(size_t(width_) * size_t(height_) * 4),
+      target_(pixels_.data()),
+      cw_(width_),
+      ch_(height_) {}
+
+SoftwareRenderer::~SoftwareRenderer() {
+  releaseHeld();
+}
+
+void SoftwareRenderer::setThreads(int threads) {
+  releaseHeld();
+  jobs_.clear();
+  bands_ = threads > 1 ? std::make_unique<RowBands>(threads) : nullptr;
+  bandScratch_.resize(bands_ ? size_t(bands_->bands()) : 0);
+}
+
+void SoftwareRenderer::releaseHeld() {
+  for (Texture* t : held_) t->release();
+  held_.clear();
+}
 
 void SoftwareRenderer::beginFrame(Color4B c) {
+  releaseHeld();
+  jobs_.clear();
+  const float sx = std::abs(view_.a), sy = std::abs(view_.d);
+  scaled_ = scaleOnce_ && view_.b == 0 && view_.c == 0 && sx > 1 && sy > 1;
+  if (scaled_) {
+    // Design units land on whole canvas pixels (sprites placed on whole units stay on texel
+    // centres); the screen's corner is then `offset` canvas pixels from the canvas's corner.
+    const float tx = view_.tx / sx, ty = view_.ty / sy;
+    const float ox = tx - std::round(tx), oy = ty - std::round(ty);
+    // The rows and columns whose centres fall inside the screen.
+    const int cw = std::max(1, ceilInt(float(width_) / sx - ox - 0.5f));
+    const int ch = std::max(1, ceilInt(float(height_) / sy - oy - 0.5f));
+    if (cw != cw_ || ch != ch_ || canvas_.empty() || sx != scaleX_ || sy != scaleY_ ||
+        ox != offsetX_ || oy != offsetY_) {
+      cw_ = cw, ch_ = ch, scaleX_ = sx, scaleY_ = sy, offsetX_ = ox, offsetY_ = oy;
+      canvas_.assign(size_t(cw_) * size_t(ch_) * 4, 0);
+      scaler_.setup(cw_, ch_, width_, height_, sx, sy, -ox, -oy);
+    }
+    target_ = canvas_.data();
+    drawView_ = {view_.a / sx, 0, 0, view_.d / sy, tx - ox, ty - oy};
+  } else {
+    cw_ = width_, ch_ = height_;
+    target_ = pixels_.data();
+    drawView_ = view_;
+  }
   uint8_t px[4] = {c.r, c.g, c.b, 255};
   uint32_t word;
   std::memcpy(&word, px, 4);
-  auto* p = reinterpret_cast<uint32_t*>(pixels_.data());
-  std::fill(p, p + size_t(width_) * size_t(height_), word);
+  auto* p = reinterpret_cast<uint32_t*>(target_);
+  std::fill(p, p + size_t(cw_) * size_t(ch_), word);
   batches_ = 0;
   currentTriangles_ = 0;
   batchOpen_ = false;
@@ -98,6 +142,22 @@ void SoftwareRenderer::popClip() {
 }
 
 void SoftwareRenderer::endFrame() {
+  if (bands_) {
+    const int n = bands_->bands();
+    bands_->run([&](int band) {
+      for (const Rows& r : jobs_) drawRows(r, band, n);
+    });
+    jobs_.clear();
+    releaseHeld();
+    if (scaled_) {
+      bands_->run([&](int band) {
+        scaler_.scaleRows(canvas_.data(), pixels_.data(), height_ * band / n,
+                          height_ * (band + 1) / n, bandScratch_[size_t(band)]);
+      });
+    }
+  } else if (scaled_) {
+    scaler_.scaleRows(canvas_.data(), pixels_.data(), 0, height_, scratch_);
+  }
   calls_ = batches_;
   triangles_ = currentTriangles_;
 }
@@ -123,6 +183,10 @@ void SoftwareRenderer::drawTriangles(Texture* texture, BlendMode blend, const Ve
   // Counted as the window batches: one call for a texture's run, whatever its blending (drawn
   // here triangle by triangle in order, each with its own blending).
   if (!batchOpen_ || texture != lastTex_) ++batches_;
+  if (bands_ && texture && (held_.empty() || held_.back() != texture)) {
+    texture->retain();  // drawn when the frame ends
+    held_.push_back(texture);
+  }
   batchOpen_ = true;
   lastTex_ = texture;
   currentTriangles_ += count / 3;
@@ -137,7 +201,7 @@ void SoftwareRenderer::drawTriangles(Texture* texture, BlendMode blend, const Ve
 }
 
 SoftwareRenderer::Screen SoftwareRenderer::project(Vec2 p) const {
-  const Affine& m = view_;
+  const Affine& m = drawView_;
   return Screen{m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
 }
 
@@ -238,6 +302,15 @@ void SoftwareRenderer::plane(const Primitive& prim, float a0, float a1, float a2
 }
 
 void SoftwareRenderer::fill(const Primitive& prim, const Texture* tex, BlendMode blend) {
+  Rows& r = bands_ ? jobs_.emplace_back() : rows_;
+  if (!setUp(prim, tex, blend, r)) {
+    if (bands_) jobs_.pop_back();
+    return;
+  }
+  if (!bands_) drawRows(r, 0, 1);
+}
+
+bool SoftwareRenderer::setUp(const Primitive& prim, const Texture* tex, BlendMode blend, Rows& r) {
   const int n = prim.corners;
   const Screen* p = n == 3 ? prim.corner : prim.edgeCorner;
   const Vertex* const* v = prim.vertex;
@@ -246,16 +319,13 @@ void SoftwareRenderer::fill(const Primitive& prim, const Texture* tex, BlendMode
     minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
     minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
   }
-  int y0 = std::max(0, ceilInt(minY - 0.5f)), y1 = std::min(height_ - 1, floorInt(maxY - 0.5f));
-  int xLo = std::max(0, ceilInt(minX - 0.5f)), xHi = std::min(width_ - 1, floorInt(maxX - 0.5f));
-  if (y0 > y1 || xLo > xHi) return;
+  int y0 = std::max(0, ceilInt(minY - 0.5f)), y1 = std::min(ch_ - 1, floorInt(maxY - 0.5f));
+  int xLo = std::max(0, ceilInt(minX - 0.5f)), xHi = std::min(cw_ - 1, floorInt(maxX - 0.5f));
+  if (y0 > y1 || xLo > xHi) return false;
 
   // Edge i runs from p[i] to p[i+1]; inside is w_i(x, y) = A x + B y + C >= 0 (strict on edges
   // that are neither top nor left). Vertical edges bound every row alike: applied once here.
-  struct Edge {
-    float A, B, C;
-    bool inclusive;
-  } e[4];
+  Edge* e = r.e;
   int edges = 0;
   for (int i = 0; i < n; ++i) {
     const Screen &s = p[i], &t = p[(i + 1) % n];
@@ -278,9 +348,10 @@ void SoftwareRenderer::fill(const Primitive& prim, const Texture* tex, BlendMode
       e[edges++] = ed;
     }
   }
-  if (xLo > xHi) return;
+  if (xLo > xHi) return false;
 
-  SpanSetup s;
+  SpanSetup& s = r.s;
+  s = SpanSetup();
   const bool textured = tex != nullptr;
   const int tw = textured ? tex->width() : 0, th = textured ? tex->height() : 0;
   float udx = 0, udy = 0, ub = 0, vdx = 0, vdy = 0, vb0 = 0;
@@ -320,48 +391,66 @@ void SoftwareRenderer::fill(const Primitive& prim, const Texture* tex, BlendMode
   const Color4B fc = v[0]->color;
   s.r = fc.r, s.g = fc.g, s.b = fc.b, s.a = fc.a;
   const bool additive = blend == BlendMode::Additive;
-  if (flat && (fc.a == 0 || (additive && fc.r == 0 && fc.g == 0 && fc.b == 0))) return;
+  if (flat && (fc.a == 0 || (additive && fc.r == 0 && fc.g == 0 && fc.b == 0))) return false;
   const bool tint = !(fc.r == 255 && fc.g == 255 && fc.b == 255 && fc.a == 255);
-  const SpanFn span = pickSpan(textured, textured && tex->isSmooth(), tint, additive, !flat);
+  r.span = pickSpan(textured, textured && tex->isSmooth(), tint, additive, !flat);
   // A flat opaque colour covers its rows.
-  const bool solid = !textured && flat && !additive && fc.a == 255;
-  const uint32_t solidWord =
-      uint32_t(fc.r) | uint32_t(fc.g) << 8 | uint32_t(fc.b) << 16 | 0xFF000000u;
+  r.solid = !textured && flat && !additive && fc.a == 255;
+  r.solidWord = uint32_t(fc.r) | uint32_t(fc.g) << 8 | uint32_t(fc.b) << 16 | 0xFF000000u;
+  r.textured = textured;
+  r.edges = edges;
+  r.y0 = y0, r.y1 = y1, r.xLo = xLo, r.xHi = xHi;
+  r.ub = ub, r.udx = udx, r.udy = udy, r.vb = vb0, r.vdx = vdx, r.vdy = vdy;
+  return true;
+}
 
-  for (int y = y0; y <= y1; ++y) {
-    float cy = float(y) + 0.5f;
-    int x0 = xLo, x1 = xHi;
-    for (int i = 0; i < edges; ++i) {
-      const Edge& ed = e[i];
-      float w0 = ed.B * cy + ed.C;  // w at x = 0 is w0 + A x
-      if (ed.A == 0) {
-        if (w0 < 0 || (w0 == 0 && !ed.inclusive)) x1 = -1;
-        continue;
-      }
-      float bound = -w0 / ed.A - 0.5f;  // pixel index whose centre is on the edge
-      if (ed.A > 0) {
-        int c = ceilInt(bound);
-        x0 = std::max(x0, c + ((!ed.inclusive && float(c) == bound) ? 1 : 0));
-      } else {
-        int f = floorInt(bound);
-        x1 = std::min(x1, f - ((!ed.inclusive && float(f) == bound) ? 1 : 0));
-      }
-    }
-    if (x0 > x1) continue;
-    uint8_t* dst = &pixels_[(size_t(y) * size_t(width_) + size_t(x0)) * 4];
-    if (solid) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(dst);
-      std::fill(row, row + (x1 - x0 + 1), solidWord);
+void SoftwareRenderer::drawRows(const Rows& r, int band, int bands) {
+  int y = r.y0;
+  while (y <= r.y1) {
+    // Rows go to the bands kBandRows at a time, in turn.
+    const int chunk = y / kBandRows, owner = chunk % bands;
+    if (owner != band) {
+      y = (chunk + (band - owner + bands) % bands) * kBandRows;
       continue;
     }
-    int64_t u = 0, vv = 0;
-    if (textured) {
-      float cx = float(x0) + 0.5f;
-      u = toFixed(ub + udx * cx + udy * cy, kCoordLimit);
-      vv = toFixed(vb0 + vdx * cx + vdy * cy, kCoordLimit);
-    }
-    span(s, dst, x0, x1, cy, u, vv);
+    const int end = std::min(r.y1, (chunk + 1) * kBandRows - 1);
+    for (; y <= end; ++y) drawRow(r, y);
   }
+}
+
+inline void SoftwareRenderer::drawRow(const Rows& r, int y) {
+  float cy = float(y) + 0.5f;
+  int x0 = r.xLo, x1 = r.xHi;
+  for (int i = 0; i < r.edges; ++i) {
+    const Edge& ed = r.e[i];
+    float w0 = ed.B * cy + ed.C;  // w at x = 0 is w0 + A x
+    if (ed.A == 0) {
+      if (w0 < 0 || (w0 == 0 && !ed.inclusive)) x1 = -1;
+      continue;
+    }
+    float bound = -w0 / ed.A - 0.5f;  // pixel index whose centre is on the edge
+    if (ed.A > 0) {
+      int c = ceilInt(bound);
+      x0 = std::max(x0, c + ((!ed.inclusive && float(c) == bound) ? 1 : 0));
+    } else {
+      int f = floorInt(bound);
+      x1 = std::min(x1, f - ((!ed.inclusive && float(f) == bound) ? 1 : 0));
+    }
+  }
+  if (x0 > x1) return;
+  uint8_t* dst = target_ + (size_t(y) * size_t(cw_) + size_t(x0)) * 4;
+  if (r.solid) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(dst);
+    std::fill(row, row + (x1 - x0 + 1), r.solidWord);
+    return;
+  }
+  int64_t u = 0, vv = 0;
+  if (r.textured) {
+    float cx = float(x0) + 0.5f;
+    u = toFixed(r.ub + r.udx * cx + r.udy * cy, kCoordLimit);
+    vv = toFixed(r.vb + r.vdx * cx + r.vdy * cy, kCoordLimit);
+  }
+  r.span(r.s, dst, x0, x1, cy, u, vv);
 }
 
 }  // namespace ox

@@ -299,3 +299,78 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
 }
 
 }  // namespace
+
+// Rows shared out between threads: the frame must be the very frame one thread draws, whatever
+// falls on the band edges (quads, triangles, both blends, smoothed and crisp textures).
+TEST_F(SoftwareRendererTest, ThreadsDrawTheFrameOneThreadDraws) {
+  std::mt19937 rng(11);
+  auto pick = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+  };
+  ox::Texture* smooth = pattern(7, 5, true, 200);
+  ox::Texture* crisp = pattern(4, 4, false);
+  std::vector<std::pair<ox::Texture*, std::vector<Vertex>>> scene;
+  for (int i = 0; i < 60; ++i) {
+    Color4B c{uint8_t(pick(0, 255)), uint8_t(pick(0, 255)), uint8_t(pick(0, 255)),
+              uint8_t(pick(40, 255))};
+    ox::Texture* t = i % 3 == 0 ? nullptr : i % 3 == 1 ? smooth : crisp;
+    std::vector<Vertex> v =
+        quad(pick(-5, 45), pick(-5, 70), pick(2, 30), pick(2, 30), pick(0, 3), c);
+    if (i % 4 == 0) v.resize(3);  // a lone triangle
+    scene.emplace_back(t, std::move(v));
+  }
+  for (float scale : {1.0f, 2.5f}) {
+    SCOPED_TRACE(scale);
+    std::vector<uint8_t> frames[2];
+    for (int threads : {1, 3}) {
+      ox::SoftwareRenderer r(int(40 * scale), int(64 * scale));
+      r.setThreads(threads);
+      r.setViewTransform({scale, 0, 0, scale, 0, 0});
+      r.beginFrame({10, 20, 30, 255});
+      for (size_t i = 0; i < scene.size(); ++i)
+        draw(r, scene[i].first, i % 2 ? BlendMode::Additive : BlendMode::Normal, scene[i].second);
+      r.endFrame();
+      frames[threads == 1 ? 0 : 1] = r.pixels();
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+  }
+}
+
+// A screen larger than the design size is drawn at design size and scaled up once: an image that
+// fills the view fills every pixel of the screen (no row or column of the clear colour at an edge,
+// also when the view's height is not a whole number of design units), and shows as it would.
+TEST_F(SoftwareRendererTest, LargerScreensAreDrawnAtDesignSizeAndScaledUpOnce) {
+  struct Case {
+    int w, h;        // screen
+    float visibleH;  // design units shown up the screen (480 across)
+  } cases[] = {{1080, 1920, 1920.0f / 2.25f}, {768, 1024, 640}, {960, 1600, 800}, {480, 800, 800}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w);
+    ox::SoftwareRenderer r(c.w, c.h);
+    r.setViewTransform(ox::viewTransformFor({480, c.visibleH}, {float(c.w), float(c.h)}));
+    r.beginFrame({0, 0, 0, 255});
+    EXPECT_EQ(r.drawnWidth(), c.w > 480 ? 480 : c.w);
+    // An opaque picture over exactly the view, in two halves of different colours so that the seam
+    // shows where the scaling puts it.
+    const Color4B left{200, 40, 90, 255}, right{30, 180, 60, 255};
+    draw(r, nullptr, BlendMode::Normal, quad(120, c.visibleH / 2, 240, c.visibleH, 0, left));
+    draw(r, nullptr, BlendMode::Normal, quad(360, c.visibleH / 2, 240, c.visibleH, 0, right));
+    r.endFrame();
+    const float s = float(c.w) / 480;
+    const std::vector<uint8_t>& px = r.pixels();
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w && wrong < 5; ++x) {
+        const uint8_t* p = &px[(size_t(y) * size_t(c.w) + size_t(x)) * 4];
+        const float seam = (float(x) + 0.5f) / s - 240;  // design units right of the seam
+        const Color4B& want = seam < 0 ? left : right;
+        const bool mixed = std::abs(seam) <= 1;  // mixed there, never darker than both
+        const bool ok = p[3] == 255 && (mixed ? p[0] >= 30 && p[1] >= 40
+                                              : p[0] == want.r && p[1] == want.g && p[2] == want.b);
+        if (!ok) {
+          ADD_FAILURE() << x << "," << y << " = " << str({p[0], p[1], p[2], p[3]});
+          ++wrong;
+        }
+      }
+  }
+}
