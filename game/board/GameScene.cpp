@@ -1,6 +1,7 @@
-// GameScene statics, their level-start reset, the piece list and the grid queries.
+// GameScene statics, their level-start reset, the open dialog, the piece list and the grid
+// queries.
 //
-// Sections: statics; level-start reset; piece list; grid queries.
+// Sections: statics; level-start reset; open dialog; piece list; grid queries.
 #include "game/board/GameScene.h"
 
 #include <algorithm>
@@ -114,6 +115,18 @@ void GameScene::resetStaticsForLevel() {
   P_Zero = ox::Vec2();
   Candy::count_sound = 0;
   BlockerMaker::resetForLevel();
+}
+
+// --- open dialog
+
+const char* GameScene::openDialogName() {
+  if (dialogSuccess) return "success";
+  if (dialogFail) return "fail";
+  if (dialogVideo) return "video";
+  if (dialogRate) return "rate";
+  if (dialogPaused) return "paused";
+  if (dialogTarget) return "target";
+  return "none";
 }
 
 // --- piece list

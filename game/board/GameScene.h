@@ -275,6 +275,9 @@ class GameScene : public ox::Layer {
   // Freezes every running action but the pause dialog's panel / resumes what it froze.
   static void _pause();
   static void _resume();
+  // The level's open dialog, the first of success, fail, video, rate, paused, target that is up;
+  // "none" when none is (the simulator's lines and the desktop program's report).
+  static const char* openDialogName();
   // ===== end of goals and dialogs =====
 
   // --- instance fields

@@ -35,17 +35,6 @@ const char* sceneName(GameScene*& level) {
   return "other";
 }
 
-// The level's open dialog, the first of those up (none when none is).
-const char* dialogName() {
-  if (GameScene::dialogSuccess) return "success";
-  if (GameScene::dialogFail) return "fail";
-  if (GameScene::dialogVideo) return "video";
-  if (GameScene::dialogRate) return "rate";
-  if (GameScene::dialogPaused) return "paused";
-  if (GameScene::dialogTarget) return "target";
-  return "none";
-}
-
 }  // namespace
 
 std::string headlessRunReport() {
@@ -56,7 +45,7 @@ std::string headlessRunReport() {
   std::snprintf(buf, sizeof buf,
                 "level %d-%d\nstate %d\nscore %d\nmoves %d\ndialog %s\ncells %g from %g %g\n",
                 GameScene::GAME_CHARPTER, GameScene::GAME_LEVEL, GameScene::STATE_OF_GAME,
-                Flag::num_usr_score, Flag::num_usr_movetime, dialogName(), double(Flag::Len),
-                double(GameScene::P_Zero.x), double(GameScene::P_Zero.y));
+                Flag::num_usr_score, Flag::num_usr_movetime, GameScene::openDialogName(),
+                double(Flag::Len), double(GameScene::P_Zero.x), double(GameScene::P_Zero.y));
   return out + buf + "board\n" + BoardText::describe();
 }

@@ -197,13 +197,7 @@ nlohmann::ordered_json boardJson() {
 namespace {
 // The dialog on the level's dialog layer: "success", "fail", "paused", "target" or "none".
 std::string openDialog() {
-  if (GameScene::dialogSuccess) return "success";
-  if (GameScene::dialogFail) return "fail";
-  if (GameScene::dialogVideo) return "video";
-  if (GameScene::dialogRate) return "rate";
-  if (GameScene::dialogPaused) return "paused";
-  if (GameScene::dialogTarget) return "target";
-  return "none";
+  return GameScene::openDialogName();
 }
 }  // namespace
 // ===== end of goals and dialogs =====
