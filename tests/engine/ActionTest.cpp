@@ -155,10 +155,10 @@ TEST_F(EngineTest, RepeatWhileFinishesItsRoundThenGoesOn) {
     scene()->addChild(n);
     const uint64_t start = harness->frame();
     uint64_t ended = 0;
-    auto* loop = RepeatWhile::create(RotateBy::create(0.5f, 90), [&] {
+    RefPtr<RepeatWhile> loop(RepeatWhile::create(RotateBy::create(0.5f, 90), [&] {
       return harness->frame() - start < uint64_t(c.stopAtFrame);
-    });
-    n->runAction(Sequence::create(loop, CallFunc::create([&] { ended = harness->frame(); })));
+    }));
+    n->runAction(Sequence::create(loop.get(), CallFunc::create([&] { ended = harness->frame(); })));
     harness->step(200);
     EXPECT_EQ(loop->rounds(), c.rounds) << "stop at " << c.stopAtFrame;
     EXPECT_EQ(ended - start, c.endFrame) << "stop at " << c.stopAtFrame;
