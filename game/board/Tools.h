@@ -49,8 +49,9 @@ class Tools {
   static int findNstPositon(const std::string& s, char c, int n);
 
   // --- nodes
-  // A sprite from an image file (fromFile) or a sheet frame, anchored at its centre, added to
-  // parent at position; null when the image or frame is missing.
+  // A sprite from an image file (fromFile; drawn from the sheet frame of that name where a loaded
+  // sheet holds the picture) or a sheet frame, anchored at its centre, added to parent at
+  // position; null when the image or frame is missing.
   static ox::Sprite* makeSprite(ox::Node* parent, const std::string& name, ox::Vec2 position,
                                 bool fromFile);
   static ox::Sprite* makeSprite(ox::Node* parent, const std::string& name, ox::Vec2 position,

@@ -10,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/media/ProgressTimer.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/TextureCache.h"
 #include "engine/widgets/Button.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogStar.h"
@@ -133,8 +134,13 @@ void ChpScene_Scroll::lockItem(ox::Button* item, int chapter) {
     const int lit = marksReached(stars);
     for (int i = 1; i <= 3; ++i) {
       const bool on = i <= lit;
-      Tools::makeSprite(item, on ? kMarkOn : kMarkOff,
-                        {0.376f * s.width + b * 0.3f * float(i), 0.93f * s.height}, true);
+      // From the marks' own small files: a sheet frame of the same name would bring the level's
+      // whole head-up display page onto this menu for two little stars.
+      if (ox::Sprite* mark = ox::Sprite::createWithTexture(
+              ox::TextureCache::instance().addImage(on ? kMarkOn : kMarkOff))) {
+        mark->setPosition({0.376f * s.width + b * 0.3f * float(i), 0.93f * s.height});
+        item->addChild(mark);
+      }
       if (on && DataLevel::getStarBonusState(chapter, i) == 0)
         DataLevel::setStarBonusState(1, chapter, i);
     }

@@ -1,8 +1,12 @@
 // Bitmap fonts (text .fnt with one page image, shared by the score fonts): digits, letters and a
 // few signs in the display font, outlined and gradient-filled, one style per font the game names.
+// The pages of the fonts only the level scene uses are also frames of its head-up display sheet.
+#include "Catalog.h"
 #include "Output.h"
+#include "SheetPacker.h"
 #include "UiKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -15,6 +19,9 @@ namespace {
 struct FontStyle {
   std::string file;  // "fnt/score_red.fnt"
   TextStyle style;
+  // The sheet whose frame the page also is (named as the page file, "fnt/fnt_tar.png"): the
+  // game then draws the labels from the sheet's page, in one batch with its pictures.
+  Sheet sheet = Sheet::None;
 };
 
 const std::string kChars =
@@ -37,8 +44,8 @@ std::vector<FontStyle> fontSpecs() {
       {"fnt/fnt_level_L.fnt", make(30, 0xeeeeee, 0xa8a8a8, 0x2e2e2e, 3.5)},
       {"fnt/fnt_mt.fnt", make(40, 0xffffff, 0xffe9a8, 0x5a2a08, 4.5)},
       {"fnt/fnt_score.fnt", make(44, 0xfffbe0, 0xffb62e, 0x6b2f0a, 5)},
-      {"fnt/fnt_tar.fnt", make(26, 0xffffff, 0xfff0d0, 0x4a2208, 3.5)},
-      {"fnt/fnt_win_lv.fnt", make(34, 0xfffbe0, 0xffc84a, 0x6b2f0a, 4)},
+      {"fnt/fnt_tar.fnt", make(26, 0xffffff, 0xfff0d0, 0x4a2208, 3.5), Sheet::GameScene},
+      {"fnt/fnt_win_lv.fnt", make(34, 0xfffbe0, 0xffc84a, 0x6b2f0a, 4), Sheet::GameScene},
       {"fnt/score_red.fnt", make(34, 0xffd0c8, 0xe8262b, 0x4f070d, 4)},
       {"fnt/score_yellow.fnt", make(34, 0xfffbd0, 0xffc81f, 0x6e4500, 4)},
       {"fnt/score_blue.fnt", make(34, 0xd8e8ff, 0x3f6ee0, 0x0c1448, 4)},
@@ -141,10 +148,9 @@ std::string fntText(const Laid& l, const TextStyle& st, const std::string& pageF
   return o.str();
 }
 
+// Pages are as tall as their glyphs need (rounded up to 4 rows), not a power of two.
 int pageHeightFor(int h) {
-  int h2 = 32;
-  while (h2 < h) h2 *= 2;
-  return h2;
+  return std::max(4, (h + 3) / 4 * 4);
 }
 
 // Fonts named "fnt/score_*" share one page: the floating scores of every colour are then drawn
@@ -153,7 +159,7 @@ bool isScoreFont(const FontStyle& f) {
   return f.file.rfind("fnt/score_", 0) == 0;
 }
 
-bool writeFont(Output& out, const FontStyle& font) {
+bool writeFont(Output& out, const FontStyle& font, SheetFrames& sheetFrames) {
   const int pageW = 512;
   Laid l = layout(font.style, pageW);
   Image page(pageW, pageHeightFor(l.height));
@@ -163,6 +169,7 @@ bool writeFont(Output& out, const FontStyle& font) {
   stem = stem.substr(0, stem.size() - 4);
   std::string pageFile = stem + ".png";
   std::string dir = file.substr(0, file.rfind('/') + 1);
+  if (font.sheet != Sheet::None) sheetFrames[font.sheet].push_back({dir + pageFile, page, 0, 0});
   return out.png(dir + pageFile, page) &&
          out.bytes(file, fntText(l, font.style, pageFile, pageW, page.height()));
 }
@@ -191,14 +198,14 @@ bool writeScoreFonts(Output& out, const std::vector<FontStyle>& fonts) {
 
 }  // namespace
 
-bool writeFonts(Output& out) {
+bool writeFonts(Output& out, SheetFrames& sheetFrames) {
   bool ok = true;
   std::vector<FontStyle> score;
   for (const FontStyle& f : fontSpecs()) {
     if (isScoreFont(f))
       score.push_back(f);
     else
-      ok = writeFont(out, f) && ok;
+      ok = writeFont(out, f, sheetFrames) && ok;
   }
   return writeScoreFonts(out, score) && ok;
 }

@@ -1,4 +1,5 @@
-// Runs every asset family into the output folder; writes the pictures and packs the six sheets.
+// Runs every asset family into the output folder; writes the pictures and packs the six sheets
+// (with the font pages that are frames of them).
 #include "Generator.h"
 
 #include "Catalog.h"
@@ -34,9 +35,9 @@ bool Output::jpeg(const std::string& rel, const Image& img, int quality) {
   return record(rel, writeJpeg(img, path(rel), quality));
 }
 
-bool writeSheetsAndImages(Output& out) {
+bool writeSheetsAndImages(Output& out, const SheetFrames& extra) {
   Catalog cat = fullCatalog();
-  std::map<Sheet, std::vector<PackedFrame>> sheets;
+  SheetFrames sheets = extra;
   bool ok = true;
   for (const ImageAsset& a : cat.images()) {
     Image img = a.paint();
@@ -71,8 +72,9 @@ bool generateAll(const std::string& outDir, GenReport& report) {
   }
   Output out(outDir);
   bool ok = true;
-  ok = writeSheetsAndImages(out) && ok;
-  ok = writeFonts(out) && ok;
+  SheetFrames fontPages;
+  ok = writeFonts(out, fontPages) && ok;
+  ok = writeSheetsAndImages(out, fontPages) && ok;
   ok = writeParticles(out) && ok;
   ok = writeTimelines(out) && ok;
   ok = writeSkeleton(out) && ok;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "Canvas.h"
+#include "Catalog.h"
+#include "SheetPacker.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,13 @@ class Output {
   long long total_ = 0;
 };
 
-// Families of non-picture assets, each writing its files into the output.
-bool writeSheetsAndImages(Output& out);
-bool writeFonts(Output& out);
+// Frames for the sheets besides the catalogue's pictures (font pages), by sheet.
+using SheetFrames = std::map<Sheet, std::vector<PackedFrame>>;
+
+// Families of non-picture assets, each writing its files into the output. The fonts come first:
+// some of their pages are frames of the sheets too.
+bool writeSheetsAndImages(Output& out, const SheetFrames& extra);
+bool writeFonts(Output& out, SheetFrames& sheetFrames);
 bool writeParticles(Output& out);
 bool writeTimelines(Output& out);
 bool writeSkeleton(Output& out);

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -193,6 +195,51 @@ TEST(Fonts, ScoreFontsShareOnePageWithoutOverlap) {
       EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
           << a.font << " and " << b.font << " overlap at " << a.x << "," << a.y;
     }
+}
+
+// The pages of the fonts only the level scene draws are also frames of its head-up display sheet
+// (named as the page file), so that its labels and pictures are drawn in one batch; every page is
+// as tall as its glyphs need, not rounded up to a power of two.
+TEST(Fonts, LevelFontPagesAreHeadUpDisplayFramesAndPagesAreTight) {
+  std::vector<std::string> errors;
+  const auto frames = sheetFrames(errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const char* page : {"fnt/fnt_tar.png", "fnt/fnt_win_lv.png"}) {
+    auto it = frames.find(page);
+    ASSERT_NE(it, frames.end()) << page << " is in no sheet";
+    EXPECT_EQ(it->second.sheet, "Orchardale-tilex-gamescene.plist") << page;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pngSize(assetDir() + "/" + page, w, h)) << page;
+    EXPECT_EQ(it->second.w, w) << page;
+    EXPECT_EQ(it->second.h, h) << page;
+  }
+  struct Page {
+    int height = 0, bottom = 0;  // the page's rows, the lowest glyph row of the fonts on it
+  };
+  std::map<std::string, Page> pages;
+  for (const std::string& name : listedOfKind("bitmap font")) {
+    std::istringstream in(readFile(assetDir() + "/" + name));
+    std::string dir = name.substr(0, name.rfind('/') + 1), page;
+    int scaleH = 0, bottom = 0;
+    for (std::string line; std::getline(in, line);) {
+      int id, x, y, w, h;
+      if (line.rfind("common ", 0) == 0)
+        std::sscanf(line.c_str() + line.find("scaleH="), "scaleH=%d", &scaleH);
+      if (line.rfind("page ", 0) == 0)
+        page = line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1);
+      if (line.rfind("char ", 0) == 0 &&
+          std::sscanf(line.c_str(), "char id=%d x=%d y=%d width=%d height=%d", &id, &x, &y, &w,
+                      &h) == 5)
+        bottom = std::max(bottom, y + h);
+    }
+    Page& p = pages[dir + page];
+    p.height = scaleH;
+    p.bottom = std::max(p.bottom, bottom);
+  }
+  for (const auto& [page, p] : pages) {
+    EXPECT_GE(p.height, p.bottom) << page;
+    EXPECT_LE(p.height, p.bottom + 8) << page << " is taller than its glyphs need";
+  }
 }
 
 TEST(GiftBox, SkeletonRegionsBonesAndLoopingAnimation) {
