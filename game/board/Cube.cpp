@@ -18,6 +18,11 @@ constexpr int kTagHoldLookAgain = 41;  // the action that looks at a waiting res
 constexpr int kMaxWalk = 9;
 constexpr int kMaxLingXing = 9;
 
+// No piece moves, no cell is blasted, no special effect runs.
+bool boardAtRest() {
+  return !Candy::hasMoving() && !Cube::hasBooming() && !Flag::flag_sp_boomming;
+}
+
 void makeBoardEffect(const char* file, ox::Vec2 position, float scale, bool loop) {
   if (!GameScene::layerAnimation) return;
   ox::TimelineNode* fx = ox::loadTimeline(file);
@@ -200,26 +205,46 @@ void Cube::resetStraightOnly() {
     beForStraightOnly = false;
     return;
   }
-  runAction(ox::Sequence::create(ox::DelayTime::create(kStraightHold),
-                                 ox::CallFunc::create([this] { checkStraightOnly(false); })));
+  runAction(ox::Sequence::create(ox::DelayTime::create(kStraightHold), ox::CallFunc::create([this] {
+                                   if (!isEmpty || !beForStraightOnly) return;
+                                   if (isStraightCube())
+                                     watchStraightOnly(false);
+                                   else
+                                     beForStraightOnly = false;
+                                 })));
 }
 
-// A hold no straight fall can reach any more is let go. One that still can is looked at again
-// every kStraightHold while the cell waits: a creature's half that lands in the column above in
-// the middle of the turn cuts the fall off, and a hold kept for good would keep the cell empty
-// and the turn running for ever. One look again at a time (tagged); `again` is that look.
-void Cube::checkStraightOnly(bool again) {
-  if (!isEmpty || !beForStraightOnly) return;
-  if (!isStraightCube()) {
-    beForStraightOnly = false;
-    return;
-  }
+// A hold kept at its first look is looked at again every kStraightHold while the cell waits, one
+// look at a time (tagged; `again` is that look going on). A creature's half that lands in the
+// column above in the middle of the turn cuts the fall off for good: once the board has come to
+// rest with a blocker there, the hold is let go so that a piece may slide in, or it would keep
+// the cell empty and the turn running for ever. While anything still moves or blasts, the pieces
+// above may yet come down, and the hold stays as it was.
+void Cube::watchStraightOnly(bool again) {
   if (!again && getActionByTag(kTagHoldLookAgain)) return;
   ox::Action* look =
-      ox::Sequence::create(ox::DelayTime::create(kStraightHold),
-                           ox::CallFunc::create([this] { checkStraightOnly(true); }));
+      ox::Sequence::create(ox::DelayTime::create(kStraightHold), ox::CallFunc::create([this] {
+                             if (!isEmpty || !beForStraightOnly) return;
+                             if (isBlockedAbove() && boardAtRest())
+                               beForStraightOnly = false;
+                             else
+                               watchStraightOnly(true);
+                           }));
   look->setTag(kTagHoldLookAgain);
   runAction(look);
+}
+
+// A blocker stands in the column above, below where the cell's straight fall comes from.
+bool Cube::isBlockedAbove() const {
+  const Cube* below = this;
+  for (int r = row + 1; r <= 8; ++r) {
+    Cube* c = GameScene::getCube(column, r);
+    if (!isExist(c) || c->isDoorIn || c->hasStick(below)) return false;
+    if (c->hasBarrier()) return true;
+    if (c->isDoorOut || c->_isStraightCube) return false;
+    below = c;
+  }
+  return false;
 }
 
 bool Cube::isStraightCube() const {

@@ -102,8 +102,10 @@ class Cube : public ox::Sprite {
   // --- straight falls
   void setStraightOnly();
   void resetStraightOnly();
-  // Lets the hold go once no straight fall can reach the cell, else looks again later.
-  void checkStraightOnly(bool again);
+  // Looks at a kept hold again later; lets it go once the board is at rest and a blocker above
+  // cuts its fall off.
+  void watchStraightOnly(bool again);
+  bool isBlockedAbove() const;
   bool isStraightCube() const;
 
   // --- effects
