@@ -46,6 +46,7 @@ bool DialogStar::init() {
   if (!initWithColor({0, 0, 0, 200}, W, H)) return false;
   sizeX = getContentSize();
   dialogkit::swallowAllTouches(this);
+  schedule([this](float dt) { ambient_.update(dt); }, "ambient_motion");
   bg = Flag::getSpriteByTex("bg_gift.png");
   if (!bg) return false;
   bg->setPosition(ox::Vec2(0.5f * W, 0.5f * H));
@@ -84,7 +85,7 @@ ox::Sprite* DialogStar::button(const char* name) const {
 void DialogStar::showClaim(int index) {
   const ox::Vec2 middle = Tools::POS(bg, 0.5f, 0.45f);
   if (ox::Sprite* glow = Tools::makeSprite(bg, "sp_bright.png", middle, true)) {
-    glow->runAction(ox::RepeatForever::create(ox::RotateBy::create(20, 360)));
+    ambient_.addLoop(glow, [] { return ox::RotateBy::create(20, 360); });
     glow->setVisible(index != 3);
   }
   const ox::Vec2 countAt = Tools::POS(bg, 0.7f, 0.38f);

@@ -5,6 +5,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Scene.h"
+#include "game/scenes/AmbientMotion.h"
 
 namespace ox {
 class Sprite;
@@ -45,6 +46,8 @@ class DialogStar : public ox::LayerColor {
   int booster() const { return booster_; }
   bool claimed() const { return claimed_; }
   ox::Sprite* button(const char* name) const;
+  // The glow behind the reward, which rests while nobody plays.
+  const AmbientMotion& getAmbientMotion() const { return ambient_; }
 
  protected:
   DialogStar(int chapter, int index) : chapter_(chapter), index_(index) {}
@@ -56,4 +59,5 @@ class DialogStar : public ox::LayerColor {
   int index_ = 1;
   int booster_ = 0;
   bool claimed_ = false;
+  AmbientMotion ambient_;
 };

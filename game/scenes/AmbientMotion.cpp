@@ -6,6 +6,9 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Node.h"
 
+AmbientMotion::AmbientMotion() = default;
+AmbientMotion::~AmbientMotion() = default;
+
 void AmbientMotion::addLoop(ox::Node* node, MakeAction round, MakeAction settle) {
   if (!node || !round) return;
   loops_.push_back({ox::RefPtr<ox::Node>(node), std::move(round), std::move(settle)});

@@ -25,7 +25,8 @@ class AmbientMotion {
   static constexpr float kAwakeSeconds = 8;
   using MakeAction = std::function<ox::Action*()>;
 
-  AmbientMotion() = default;
+  AmbientMotion();
+  ~AmbientMotion();
   AmbientMotion(const AmbientMotion&) = delete;
   AmbientMotion& operator=(const AmbientMotion&) = delete;
 

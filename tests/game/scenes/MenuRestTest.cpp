@@ -8,6 +8,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/widgets/Button.h"
+#include "game/dialogs/DialogStar.h"
 #include "game/scenes/StartScene.h"
 #include "tests/game/scenes/MenuTestSupport.h"
 
@@ -128,6 +129,32 @@ TEST_F(MenuRestTest, AStillMenuIsNotDrawnAgainUntilSomethingMoves) {
     headless.reset();
     app.reset();
   }
+}
+
+// The chapter list's star-reward dialog waits for the player: its glow finishes its turn and
+// rests, the still picture is not drawn again, and a touch turns it again.
+TEST_F(MenuRestTest, TheStarRewardsGlowRestsAndATouchTurnsItAgain) {
+  boot(&ChpScene_Scroll::createScene);
+  ChpScene_Scroll* list = running<ChpScene_Scroll>();
+  ASSERT_NE(list, nullptr);
+  DialogStar* dialog = DialogStar::make(1, 2);
+  ASSERT_NE(dialog, nullptr);
+  list->addChild(dialog, 5);
+  const AmbientMotion& ambient = dialog->getAmbientMotion();
+  h().step(2 * kSecond);
+  EXPECT_FALSE(ambient.isAtRest());
+  ASSERT_TRUE(h().stepUntil([&] { return ambient.isAtRest(); }, 30 * kSecond));
+  ox::SdlRenderer* r = drawLikeTheWindow();
+  ASSERT_NE(r, nullptr);
+  framesDrawn(r, 1);
+  EXPECT_EQ(framesDrawn(r, kSecond), 0);
+  const ox::Vec2 nowhere{0.05f * Flag::WIN_W, 0.05f * Flag::WIN_H};
+  h().touchDown(nowhere);
+  h().touchUp(nowhere);
+  h().step(1);
+  EXPECT_EQ(framesDrawn(r, 30), 30);
+  EXPECT_FALSE(ambient.isAtRest());
+  EXPECT_FALSE(dialog->claimed()) << "a touch beside the buttons claims nothing";
 }
 
 }  // namespace
