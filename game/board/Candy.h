@@ -135,6 +135,10 @@ class Candy : public ox::Sprite {
   static Candy* getKingCandy(const std::vector<Candy*>& group);
   // Crushing: the queue, one piece, its score, bursts and the blockers around it.
   static void CommonCrush();
+  // Reads what a crush shows the first time it is needed (the score fonts and their page, the
+  // burst animations), so that the first crush of a session does not wait for them. The pre-level
+  // scene calls it while its bar fills; files that are missing are left alone.
+  static void preloadCrushEffects();
   void doCrush();
   void labelFloat(ox::Vec2 position);
   void boomAction(ox::Vec2 position);

@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/media/ProgressTimer.h"
 #include "engine/media/Sprite.h"
+#include "game/board/Candy.h"
 #include "game/board/GameScene.h"
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
@@ -59,6 +60,7 @@ void LoadingScene::func(float) {
 
 void LoadingScene::onEnter() {
   ox::Layer::onEnter();
+  Candy::preloadCrushEffects();
   runAction(ox::Sequence::create(ox::DelayTime::create(kDuration), ox::CallFunc::create([this] {
                                    if (leaving) return;
                                    leaving = true;

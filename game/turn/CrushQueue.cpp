@@ -9,8 +9,11 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/FileUtils.h"
+#include "engine/media/BMFont.h"
 #include "engine/media/Label.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/media/TimelineData.h"
 #include "engine/media/TimelineNode.h"
 #include "game/blockers/Blocker.h"
 #include "game/board/Candy.h"
@@ -72,6 +75,22 @@ void reparent(ox::Node* node, ox::Node* layer) {
 }  // namespace
 
 // --- crush queue
+
+void Candy::preloadCrushEffects() {
+  auto& files = ox::FileUtils::instance();
+  for (const char* font : kScoreFonts)
+    if (files.isFileExist(font)) ox::BMFont::load(font);
+  std::string error;
+  for (const char* burst : kBurstFiles) ox::TimelineData::load(burst, error);
+  ox::TimelineData::load(kBombBurst, error);
+  // The specials' own animations: line clearers' beams by colour, the colour clearer's.
+  for (int colour = 0; colour < 5; ++colour)
+    ox::TimelineData::load(Crush_HengShu::beamFile(colour), error);
+  for (const char* file :
+       {"csb_effect1/play_effect_same_evokers.csb", "csb_effect1/play_effect_same_exp.csb",
+        "csb_effect1/play_effect_same_exp_end.csb", "csb_effect1/play_effect_hecheng.csb"})
+    ox::TimelineData::load(file, error);
+}
 
 void Candy::CommonCrush() {
   while (!list_CommonCrush.empty()) {

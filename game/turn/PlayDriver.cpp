@@ -68,6 +68,8 @@ PlayDriver::PlayDriver(const Options& o) : app_(std::make_unique<AppDelegate>())
   if (!o.assetsDir.empty())
     for (const std::string& sheet : HelloWorld::sheetFiles())
       if (files.isFileExist(sheet)) ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+  // What the pre-level scene reads while its bar fills.
+  if (!o.assetsDir.empty()) Candy::preloadCrushEffects();
   // The first frame swaps the level's scene in and builds its board.
   headless_->step(1);
   scene_ = findScene();

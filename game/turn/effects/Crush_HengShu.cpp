@@ -46,9 +46,12 @@ std::vector<Cube*> Crush_HengShu::getCrushList(const Candy* piece) {
   return out;
 }
 
+std::string Crush_HengShu::beamFile(int colour) {
+  return std::string("csb_effect1/play_effect_shuxiao_") + effects::colourName(colour) + ".csb";
+}
+
 void Crush_HengShu::makeHengShuAction(int colour, ox::Vec2 position, bool horizontal) {
-  const std::string file =
-      std::string("csb_effect1/play_effect_shuxiao_") + effects::colourName(colour) + ".csb";
+  const std::string file = beamFile(colour);
   float scale = 0.4f;
   if (Flag::beSmallPhone) scale *= Flag::scaleY;
   ox::Node* fx = effects::playOnce(GameScene::layerAnimation, file, position, scale);

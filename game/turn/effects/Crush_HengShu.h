@@ -2,6 +2,7 @@
 // column) one per tick, nearest first on both sides, then settles for 45 ticks and removes itself.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -24,6 +25,8 @@ class Crush_HengShu : public ox::Sprite {
   static std::vector<Cube*> getCrushList(const Candy* piece);
   // The sweep animation of the colour at position, turned for a row clearer.
   static void makeHengShuAction(int colour, ox::Vec2 position, bool horizontal);
+  // The beam animation of a line clearer of that colour.
+  static std::string beamFile(int colour);
   // One tick of the effect's timer.
   void update_sec(float dt);
 
