@@ -228,24 +228,6 @@ void TimelineData::purgeCache() {
   byName().clear();
 }
 
-void sampleTrack(const TimelineTrack& t, float frame, float out[3]) {
-  const auto& k = t.keys;
-  if (frame <= k.front().frame) {
-    std::copy(k.front().v, k.front().v + 3, out);
-    return;
-  }
-  if (frame >= k.back().frame) {
-    std::copy(k.back().v, k.back().v + 3, out);
-    return;
-  }
-  auto next = std::upper_bound(k.begin(), k.end(), frame,
-                               [](float f, const TimelineKey& key) { return f < key.frame; });
-  const TimelineKey& b = *next;
-  const TimelineKey& a = *(next - 1);
-  float u = (frame - a.frame) / static_cast<float>(b.frame - a.frame);
-  for (int i = 0; i < 3; ++i) out[i] = a.v[i] + (b.v[i] - a.v[i]) * u;
-}
-
 const TimelineKey& heldKey(const TimelineTrack& t, float frame) {
   auto next = std::upper_bound(t.keys.begin(), t.keys.end(), frame,
                                [](float f, const TimelineKey& key) { return f < key.frame; });

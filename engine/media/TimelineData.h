@@ -55,7 +55,39 @@ struct TimelineData {
 };
 
 // The value of a number track at a (fractional) frame: linear between keys, held outside them.
-void sampleTrack(const TimelineTrack& t, float frame, float out[3]);
+// Inline: every running animation samples each of its tracks every frame.
+inline void sampleTrack(const TimelineTrack& t, float frame, float out[3]) {
+  const auto& k = t.keys;
+  const TimelineKey* a;
+  if (frame <= k.front().frame) {
+    a = &k.front();
+  } else if (frame >= k.back().frame) {
+    a = &k.back();
+  } else {
+    // The first key after the frame; most tracks have two keys, and then it is the second.
+    const TimelineKey* next = &k[1];
+    if (k.size() > 2) {
+      size_t lo = 1, hi = k.size() - 1;
+      while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (frame < static_cast<float>(k[mid].frame))
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      next = &k[lo];
+    }
+    const TimelineKey& b = *next;
+    const TimelineKey& before = *(next - 1);
+    const float u =
+        (frame - static_cast<float>(before.frame)) / static_cast<float>(b.frame - before.frame);
+    for (int i = 0; i < 3; ++i) out[i] = before.v[i] + (b.v[i] - before.v[i]) * u;
+    return;
+  }
+  out[0] = a->v[0];
+  out[1] = a->v[1];
+  out[2] = a->v[2];
+}
 // The key in force at a frame for frame and visible tracks (the last at or before it; the first
 // before any).
 const TimelineKey& heldKey(const TimelineTrack& t, float frame);

@@ -11,6 +11,18 @@
 
 namespace ox {
 
+namespace {
+
+// std::lround without the library call: below 2^23 the fraction v - trunc(v) is exact.
+long roundHalfAway(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return std::lround(v);
+  const long whole = static_cast<long>(v);  // toward zero
+  const float fraction = v - static_cast<float>(whole);
+  return fraction >= 0.5f ? whole + 1 : fraction <= -0.5f ? whole - 1 : whole;
+}
+
+}  // namespace
+
 TimelineNode* loadTimeline(const std::string& path) {
   return TimelineNode::create(path);
 }
@@ -158,16 +170,21 @@ void TimelineNode::apply(int frame) {
         sampleTrack(t, f, v);
         n->setRotation(v[0]);
         break;
-      case TimelineProperty::Opacity:
+      case TimelineProperty::Opacity: {
         sampleTrack(t, f, v);
-        n->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(v[0], 0.0f, 255.0f))));
+        // Setting the opacity a node has is a walk of its subtree that changes nothing.
+        const auto o = static_cast<uint8_t>(roundHalfAway(std::clamp(v[0], 0.0f, 255.0f)));
+        if (o != n->getOpacity()) n->setOpacity(o);
         break;
-      case TimelineProperty::Color:
+      }
+      case TimelineProperty::Color: {
         sampleTrack(t, f, v);
-        n->setColor({static_cast<uint8_t>(std::lround(v[0])),
-                     static_cast<uint8_t>(std::lround(v[1])),
-                     static_cast<uint8_t>(std::lround(v[2]))});
+        const Color3B c{static_cast<uint8_t>(roundHalfAway(v[0])),
+                        static_cast<uint8_t>(roundHalfAway(v[1])),
+                        static_cast<uint8_t>(roundHalfAway(v[2]))};
+        if (!(c == n->getColor())) n->setColor(c);
         break;
+      }
       case TimelineProperty::Frame:
         if (auto* s = dynamic_cast<Sprite*>(n)) {
           const std::string& name = heldKey(t, f).name;
