@@ -3,7 +3,9 @@
 // and an ordinary board with nothing firing. Every frame from the touch until the turn settles
 // (at most kMaxFrames) is timed, update and draw apart; the counters are the worst frame and the
 // 99th percentile in milliseconds, and the most draw calls of a frame. Each moment is drawn on one
-// thread and on four (the rasterizer's row bands; the picture is the same).
+// thread and on four (the rasterizer's row bands; the picture is the same). The update is also
+// timed in the thread's own CPU time (update_cpu_*): on a shared machine a frame during which the
+// thread waited for a core shows in the wall-clock figures only.
 //
 // ORCH_HEAVY_SHOTS=DIR also writes the frame of each moment with the most triangles (the first of
 // them: the same frame in every build) as DIR/heavy-<moment>-<width>x<height>.png.
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +48,13 @@ constexpr int kMaxFrames = 180;
 constexpr int kRestFrames = 60;  // one second of a board at rest
 using Clock = std::chrono::steady_clock;
 
+// The CPU time this thread has used, in milliseconds.
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 // What the benchmark reads of its renderer: each frame's drawing time, from the clear to the end
 // of the frame (the walk of the scene and every triangle), and what the frame drew.
 class Probe {
@@ -54,6 +64,7 @@ class Probe {
   virtual size_t triangleCount() const = 0;
   virtual std::vector<uint8_t> picture() = 0;
   double lastDraw() const { return lastDraw_; }
+  double lastDrawCpu() const { return lastDrawCpu_; }
 
   // Runs of one texture and one blending, in drawing order.
   struct Run {
@@ -65,9 +76,13 @@ class Probe {
   std::vector<Run> takeRuns() { return std::exchange(runs_, {}); }
 
  protected:
-  void began() { start_ = Clock::now(); }
+  void began() {
+    start_ = Clock::now();
+    startCpu_ = threadMs();
+  }
   void ended() {
     lastDraw_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+    lastDrawCpu_ = threadMs() - startCpu_;
   }
   void drew(ox::Texture* texture, ox::BlendMode blend, size_t count) {
     if (!recordRuns_ || count < 3) return;
@@ -80,7 +95,8 @@ class Probe {
   bool recordRuns_ = false;
   std::vector<Run> runs_;
   Clock::time_point start_;
-  double lastDraw_ = 0;
+  double startCpu_ = 0;
+  double lastDraw_ = 0, lastDrawCpu_ = 0;
 };
 
 template <class Base>
@@ -221,7 +237,7 @@ void BM_HeavyMoment(benchmark::State& state) {
   const char* shots = std::getenv("ORCH_HEAVY_SHOTS");
   const bool batches = std::getenv("ORCH_HEAVY_BATCHES") != nullptr;
   std::vector<std::string> mostCallsRuns;
-  std::vector<double> draw, update;
+  std::vector<double> draw, update, updateCpu;
   std::vector<uint8_t> worstPicture;
   size_t mostTriangles = 0;
   int maxCalls = 0;
@@ -254,10 +270,12 @@ void BM_HeavyMoment(benchmark::State& state) {
     for (int f = 0; f < kMaxFrames; ++f) {
       g_renderer->recordRuns(batches);
       const auto t0 = Clock::now();
+      const double cpu0 = threadMs();
       game->headless().step(1);
       const double total = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       draw.push_back(g_renderer->lastDraw());
       update.push_back(total - g_renderer->lastDraw());
+      updateCpu.push_back(threadMs() - cpu0 - g_renderer->lastDrawCpu());
       if (batches && (mostCallsRuns.empty() || g_renderer->calls() > maxCalls))
         mostCallsRuns = describe(g_renderer->takeRuns());
       g_renderer->takeRuns();
@@ -294,6 +312,8 @@ void BM_HeavyMoment(benchmark::State& state) {
   state.counters["draw_p99_ms"] = percentile(draw, 0.99);
   state.counters["update_worst_ms"] = *std::max_element(update.begin(), update.end());
   state.counters["update_p99_ms"] = percentile(update, 0.99);
+  state.counters["update_cpu_worst_ms"] = *std::max_element(updateCpu.begin(), updateCpu.end());
+  state.counters["update_cpu_p99_ms"] = percentile(updateCpu, 0.99);
   state.counters["draw_calls_max"] = maxCalls;
   state.counters["frames"] = double(draw.size()) / double(state.iterations());
   state.counters["triangles_max"] = double(mostTriangles);
