@@ -44,7 +44,7 @@ class TimelineNode : public Node {
   bool loaded() const { return loaded_; }
   // The nodes of the file, in file order (null-free; missing images become empty nodes).
   const std::vector<Node*>& getTimelineNodes() {
-    build();
+    if (posePending_) apply(frame_);
     return nodes_;
   }
 

@@ -1,8 +1,15 @@
 // Timeline animations: checking files, the last-frame call-back, looping, tracks on the nodes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EffectsFixture.h"
+#include "engine/base/FileUtils.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TimelineData.h"
@@ -187,6 +194,73 @@ TEST_F(TimelineTest, TracksDriveTheNodesOfTheFile) {
   harness->step(6);
   EXPECT_EQ(flash->getOpacity(), 0);
   EXPECT_FLOAT_EQ(flash->getPositionY(), 72);
+}
+
+// While no frame is drawn (the simulator) a timeline neither makes nor poses its nodes; the first
+// frame drawn shows the frame reached, the same picture as a timeline drawn all along.
+TEST_F(TimelineTest, AnUndrawnTimelineShowsTheFrameReachedOnceDrawn) {
+  auto picture = [&](bool drawnAlong, int frames) {
+    if (!drawnAlong) harness->view()->setRenderer(nullptr);
+    TimelineNode* t = loadTimeline("blink.csb");
+    scene()->addChild(t);
+    t->setPosition(40, 50);
+    t->play(false);
+    harness->step(frames);
+    EXPECT_EQ(t->getCurrentFrame(), std::min(frames, t->getDuration()));
+    if (!drawnAlong) {
+      EXPECT_EQ(t->getChildrenCount(), 0u) << "nodes made while nothing is drawn";
+    }
+    harness->view()->setRenderer(std::make_unique<NullRenderer>());
+    CaptureRenderer r;
+    r.beginFrame({});
+    scene()->visit(r, Affine::identity());
+    t->removeFromParent();
+    return r.calls;
+  };
+  for (int frames : {0, 5, 6, 24, 29}) {
+    SCOPED_TRACE("frames " + std::to_string(frames));
+    const auto drawn = picture(true, frames), undrawn = picture(false, frames);
+    ASSERT_EQ(undrawn.size(), drawn.size());
+    ASSERT_FALSE(drawn.empty());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(undrawn[i].texture, drawn[i].texture);
+      EXPECT_EQ(undrawn[i].blend, drawn[i].blend);
+      ASSERT_EQ(undrawn[i].vertices.size(), drawn[i].vertices.size());
+      for (size_t v = 0; v < drawn[i].vertices.size(); ++v) {
+        const Vertex &a = undrawn[i].vertices[v], &b = drawn[i].vertices[v];
+        EXPECT_TRUE(a.pos == b.pos && a.uv == b.uv && a.color == b.color) << "vertex " << v;
+      }
+    }
+  }
+}
+
+// A name asked for again is answered from memory, until the search paths change: then the file
+// the new paths find is the one loaded.
+TEST_F(TimelineTest, ANameIsLookedForAgainWhenTheSearchPathsChange) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("orch-timeline-" + std::to_string(getpid()));
+  for (int duration : {10, 20}) {
+    fs::create_directories(root / std::to_string(duration));
+    std::ofstream(root / std::to_string(duration) / "fx.csb")
+        << R"({"format": "orchardale-timeline", "fps": 60, "duration": )" << duration
+        << R"(, "nodes": [{"name": "n"}], "tracks": []})";
+  }
+  auto& files = FileUtils::instance();
+  const std::vector<std::string> saved = files.searchPaths();
+  std::string error;
+  files.setSearchPaths({(root / "10").string()});
+  auto first = TimelineData::load("fx.csb", error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(first->duration, 10);
+  EXPECT_EQ(TimelineData::load("fx.csb", error), first);
+  files.setSearchPaths({(root / "20").string()});
+  auto second = TimelineData::load("fx.csb", error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_EQ(second->duration, 20);
+  files.addSearchPath((root / "10").string(), true);
+  EXPECT_EQ(TimelineData::load("fx.csb", error), first);
+  files.setSearchPaths(saved);
+  fs::remove_all(root);
 }
 
 TEST_F(TimelineTest, LoadedFilesAreKeptAndSharedByTheirNodes) {
