@@ -23,15 +23,28 @@ bool decode(const std::string& bytes, DecodedImage& out, std::string& error) {
     error = std::string("cannot decode: ") + IMG_GetError();
     return false;
   }
+  out.width = loaded->w;
+  out.height = loaded->h;
+  out.rgba.resize(size_t(loaded->w) * size_t(loaded->h) * 4);
+  // Straight into the pixels kept (no third copy of a big sheet); palette and colour-key images
+  // go through a converted surface.
+  SDL_LockSurface(loaded);
+  const bool direct =
+      !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded) &&
+      SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                        SDL_PIXELFORMAT_RGBA32, out.rgba.data(), loaded->w * 4) == 0;
+  SDL_UnlockSurface(loaded);
+  if (direct) {
+    SDL_FreeSurface(loaded);
+    return true;
+  }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
+    out = {};
     error = std::string("cannot convert: ") + SDL_GetError();
     return false;
   }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(&out.rgba[size_t(y) * size_t(rgba->w) * 4],

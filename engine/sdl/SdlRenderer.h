@@ -56,10 +56,10 @@ class SdlRenderer : public Renderer {
   // A window's renderer: a file's decoded pixels are let go once they are on the graphics side
   // (read from the file again should the copy there be freed and the texture come back).
   void setReleaseUploadedPixels(bool on) { releaseUploaded_ = on; }
-  // Half a second into a new scene, the copies of the textures that only the scenes before it
-  // drew are freed.
+  // Two and a half seconds into a new scene (longer than the pre-level scene, so a level's sheets
+  // outlast it), the copies of the textures that only the scenes before it drew are freed.
   void sceneChanged() override;
-  static constexpr uint64_t kSceneSettleFrames = 30;
+  static constexpr uint64_t kSceneSettleFrames = 150;
 
   // Normal and additive triangles of one texture in one draw call: textures are uploaded with
   // premultiplied alpha and drawn with (ONE, ONE_MINUS_SRC_ALPHA); a normal vertex carries its

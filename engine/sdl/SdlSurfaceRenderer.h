@@ -19,9 +19,10 @@ namespace ox {
 
 class SdlSurfaceRenderer : public Renderer {
  public:
-  // Frames after a scene change when the textures the scenes before alone drew are let go, and
-  // frames a texture may go undrawn before its pixels are let go.
-  static constexpr uint64_t kSceneSettleFrames = 30;
+  // Frames after a scene change when the textures the scenes before alone drew are let go (a
+  // little longer than the pre-level scene, so a level's sheets outlast it), and frames a
+  // texture may go undrawn before its pixels are let go.
+  static constexpr uint64_t kSceneSettleFrames = 150;
   static constexpr uint64_t kUnusedFrames = 600;
 
   explicit SdlSurfaceRenderer(SDL_Window* window);

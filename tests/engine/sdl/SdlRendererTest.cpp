@@ -396,7 +396,7 @@ TEST_P(DrawTest, UploadedPixelsAreReleasedAndReadAgainWhenNeeded) {
   EXPECT_TRUE(t->pixelsReleased());
 }
 
-// Half a second into a new scene, a window's renderer frees the uploads only the scenes before
+// Once a new scene has settled, a window's renderer frees the uploads only the scenes before
 // drew; what the new scene draws stays uploaded, and a freed image comes back from its file.
 TEST_P(DrawTest, UploadsOnlyTheScenesBeforeDrewAreFreedOnceTheNewSceneSettles) {
   if (!sdlR) GTEST_SKIP() << "only the window's renderer holds images on the graphics side";

@@ -178,7 +178,7 @@ TEST_F(WindowSurface, ShowsThePictureBetweenItsBarsAndDrawsOnlyFramesThatDiffer)
   EXPECT_EQ(str(r->picture()->pixelAt(60, 50)), "255,0,0") << "the picture leaves the bars out";
 }
 
-// Images are decoded when a frame first draws them; half a second into a new scene the pixels
+// Images are decoded when a frame first draws them; once a new scene has settled the pixels
 // of those only the scenes before drew are let go, and read from the file again when drawn.
 TEST_F(WindowSurface, ImagesAreDecodedOnlyWhileASceneDrawsThem) {
   ox::TextureCache::instance().setDecodeOnFirstUse(true);
