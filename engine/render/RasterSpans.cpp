@@ -159,6 +159,13 @@ SpanFn scalarFor(bool tint, bool additive, bool gradient) {
 
 #if defined(__SSE2__) && defined(__x86_64__)
 
+// Two pixels already white: adding light leaves them as they are (their alpha is kept).
+inline bool whiteTwo(const uint8_t* dst) {
+  uint64_t d;
+  std::memcpy(&d, dst, 8);
+  return (d & 0x00FFFFFF00FFFFFFull) == 0x00FFFFFF00FFFFFFull;
+}
+
 // Sixteen-bit lanes: two pixels, r g b a each. The same rounding as the scalar loop, lane by
 // lane (no product or sum leaves 16 bits).
 inline __m128i mul255v(__m128i x, __m128i y) {
@@ -202,6 +209,11 @@ void linearSpanAny(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, i
                                      short(s.b), short(s.g), short(s.r));
   int x = x0;
   for (; x < x1; x += 2, dst += 8) {
+    if (Additive && whiteTwo(dst)) {
+      u += 2 * s.du;
+      v += 2 * s.dv;
+      continue;
+    }
     Taps p = taps(s, u, v);
     Taps q = taps(s, u + s.du, v + s.dv);
     u += 2 * s.du;
@@ -269,6 +281,10 @@ void nearestSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int
                                      short(s.b), short(s.g), short(s.r));
   int x = x0;
   for (; x < x1; x += 2, dst += 8) {
+    if (Additive && whiteTwo(dst)) {
+      u += 2 * s.du;
+      continue;
+    }
     const uint32_t p = load32(row + size_t(u >> 32) * 4);
     const uint32_t q = load32(row + size_t((u + s.du) >> 32) * 4);
     u += 2 * s.du;
@@ -339,6 +355,10 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
   };
   int x = x0;
   for (; x < x1; x += 2, dst += 8) {
+    if (Additive && whiteTwo(dst)) {
+      u += 2 * s.du;
+      continue;
+    }
     Taps p = tap(u);
     Taps q = tap(u + s.du);
     u += 2 * s.du;

@@ -289,6 +289,9 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
     int n = pick(1, 20);
     std::vector<uint8_t> row(size_t(n) * 4 + 8);
     for (uint8_t& b : row) b = uint8_t(pick(0, 255));
+    if (pick(0, 2) == 0)  // white already in places: light added there changes nothing
+      for (size_t i = 0; i + 4 <= row.size(); i += 4)
+        if (pick(0, 2) != 0) row[i] = row[i + 1] = row[i + 2] = 255;
     std::vector<uint8_t> vec = row, scalar = row;
     ox::pickSpan(true, smooth, tint, additive, false)(s, vec.data() + 4, 0, n - 1, 0.5f, u, v);
     ox::pickScalarSpan(true, smooth, tint, additive, false)(s, scalar.data() + 4, 0, n - 1, 0.5f, u,
