@@ -9,6 +9,8 @@
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
+#define ORCH_SHUFFLES 1
 #endif
 
 namespace ox {
@@ -57,9 +59,73 @@ void FrameScaler::setup(int sw, int sh, int dw, int dh, float scaleX, float scal
   sw_ = std::max(sw, 1), sh_ = std::max(sh, 1), dw_ = std::max(dw, 1), dh_ = std::max(dh, 1);
   across_ = taps(sw_, dw_, scaleX, offsetX);
   down_ = taps(sh_, dh_, scaleY, offsetY);
+  groups_.assign(size_t(dw_ / 4), Group());
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    Group& group = groups_[g];
+    const int base = across_[g * 4].first;
+    bool fits = base + 3 < sw_;
+    for (int k = 0; k < 4 && fits; ++k) {
+      const Tap& t = across_[g * 4 + size_t(k)];
+      fits = t.first >= base && t.second <= base + 3;
+      for (int c = 0; c < 4 && fits; ++c) {
+        group.first[k * 4 + c] = uint8_t((t.first - base) * 4 + c);
+        group.second[k * 4 + c] = uint8_t((t.second - base) * 4 + c);
+        (k < 2 ? group.weightLo : group.weightHi)[(k % 2) * 4 + c] = uint16_t(t.weight);
+      }
+    }
+    group.base = fits ? base : -1;
+  }
 }
 
+#ifdef ORCH_SHUFFLES
+__attribute__((target("ssse3"))) bool FrameScaler::scaleAcrossShuffled(const uint8_t* src,
+                                                                       uint8_t* out) const {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  if (!has) return false;
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), whole = _mm_set1_epi16(256);
+  auto mix = [&](__m128i a, __m128i b, __m128i w) {
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(whole, w)), _mm_mullo_epi16(b, w));
+    return _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+  };
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    const Group& group = groups_[g];
+    if (group.base < 0) {
+      for (size_t x = g * 4; x < g * 4 + 4; ++x) {
+        const Tap& t = across_[x];
+        const uint32_t w = lerpRounded(load32(src + size_t(t.first) * 4),
+                                       load32(src + size_t(t.second) * 4), uint32_t(t.weight));
+        std::memcpy(out + x * 4, &w, 4);
+      }
+      continue;
+    }
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + size_t(group.base) * 4));
+    const __m128i a =
+        _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(group.first)));
+    const __m128i b =
+        _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(group.second)));
+    const __m128i lo = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(group.weightLo)));
+    const __m128i hi = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(group.weightHi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * 16), _mm_packus_epi16(lo, hi));
+  }
+  for (int x = int(groups_.size()) * 4; x < dw_; ++x) {
+    const Tap& t = across_[size_t(x)];
+    const uint32_t w = lerpRounded(load32(src + size_t(t.first) * 4),
+                                   load32(src + size_t(t.second) * 4), uint32_t(t.weight));
+    std::memcpy(out + size_t(x) * 4, &w, 4);
+  }
+  return true;
+}
+#else
+bool FrameScaler::scaleAcrossShuffled(const uint8_t*, uint8_t*) const {
+  return false;
+}
+#endif
+
 void FrameScaler::scaleAcross(const uint8_t* src, uint8_t* out) const {
+  if (scaleAcrossShuffled(src, out)) return;
   int x = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), whole = _mm_set1_epi16(256);

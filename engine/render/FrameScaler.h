@@ -29,11 +29,20 @@ class FrameScaler {
     int first, second;  // source pixel, and the one after it (clamped)
     int weight;         // of the second, in 256ths
   };
+  // Four destination pixels in a row whose taps all lie in four source pixels from `base`: made
+  // with byte shuffles where the processor has them.
+  struct Group {
+    int base = -1;  // -1: not so, made pixel by pixel
+    alignas(16) uint8_t first[16], second[16];
+    alignas(16) uint16_t weightLo[8], weightHi[8];
+  };
   static std::vector<Tap> taps(int from, int to, float scale, float offset);
+  bool scaleAcrossShuffled(const uint8_t* srcRow, uint8_t* out) const;
   void scaleAcross(const uint8_t* srcRow, uint8_t* out) const;
 
   int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
   std::vector<Tap> across_, down_;
+  std::vector<Group> groups_;
 };
 
 }  // namespace ox
