@@ -36,8 +36,7 @@ class EffectsTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     saved_ = ox::FileUtils::instance().searchPaths();
-    ox::FileUtils::instance().addSearchPath(std::string(ORCH_FIXTURE_DIR) + "/engine/effects",
-                                            true);
+    ox::FileUtils::instance().addSearchPath(ORCH_FIXTURE_DIR "/engine/effects", true);
     ox::setLogToStderr(false);
     ox::clearLogCapture();
   }

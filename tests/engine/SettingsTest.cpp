@@ -19,13 +19,21 @@ using ox::Settings;
 namespace fs = std::filesystem;
 
 namespace {
-std::string freshPath(const char* name) {
-  fs::path dir = fs::temp_directory_path() / ("orch-settings-" + std::to_string(getpid()));
+std::string freshPath(const char* name, const fs::path& root = fs::temp_directory_path()) {
+  fs::path dir = root / ("orch-settings-" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::path p = dir / name;
   for (auto& e : fs::directory_iterator(dir))
     if (e.path().filename().string().rfind(name, 0) == 0) fs::remove(e.path());
   return p.string();
+}
+
+// A folder in memory where there is one: a killed process loses nothing the kernel already holds,
+// so kills there are as real as on disk, without waiting for the disk at every save.
+fs::path memoryFolder() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
 }
 }  // namespace
 
@@ -69,7 +77,7 @@ TEST(Settings, ValueSurvivesAProcessKilledRightAfterTheSet) {
 // store is never moved aside, and it holds a value between the last save finished and the last
 // one started, each key saved in a transaction of its own.
 TEST(Settings, AThousandKillsInTheMiddleOfSavingLoseNothing) {
-  const std::string path = freshPath("kills.sqlite");
+  const std::string path = freshPath("kills.sqlite", memoryFolder());
   int done = 0;  // the last value a killed process finished saving
   for (int round = 0; round < 1000; ++round) {
     int fds[2];
@@ -110,6 +118,9 @@ TEST(Settings, AThousandKillsInTheMiddleOfSavingLoseNothing) {
     ASSERT_TRUE(copy == coins || copy == coins - 1) << "round " << round;
     done = coins;
   }
+  const fs::path folder = fs::path(freshPath("kills.sqlite", memoryFolder())).parent_path();
+  std::error_code ec;
+  fs::remove(folder, ec);  // only when nothing else is in it
 }
 
 TEST(Settings, CorruptStoreIsMovedAsideAndAFreshOneUsed) {
