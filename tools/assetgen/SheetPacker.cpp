@@ -2,13 +2,15 @@
 #include "SheetPacker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace assetgen {
 
 namespace {
 
-constexpr int kGap = 2;
+constexpr int kGap = 2;  // room for a frame's repeated edge on either side (extrudeEdges)
+static_assert(kGap >= 2);
 
 // Places frames on shelves in a page of the given width; returns the height used.
 int shelfPack(std::vector<PackedFrame>& frames, int width) {
@@ -44,6 +46,29 @@ std::string xmlEscape(const std::string& s) {
   return o;
 }
 
+// Each frame's outermost rows and columns are repeated once into the gap around it: a GPU that
+// smooths a scaled frame reads half a texel beyond its edge, which then finds the edge's own
+// colour, as with a picture of its own, instead of the gap's transparent black.
+void extrudeEdges(PackedPage& page) {
+  cairo_surface_t* s = page.page.surface();
+  cairo_surface_flush(s);
+  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+  const int stride = cairo_image_surface_get_stride(s) / 4;
+  auto at = [&](int x, int y) -> uint32_t& { return px[size_t(y) * size_t(stride) + size_t(x)]; };
+  for (const PackedFrame& f : page.frames) {
+    const int x0 = f.x, y0 = f.y, x1 = f.x + f.image.width() - 1, y1 = f.y + f.image.height() - 1;
+    for (int x = x0; x <= x1; ++x) {
+      at(x, y0 - 1) = at(x, y0);
+      at(x, y1 + 1) = at(x, y1);
+    }
+    for (int y = y0 - 1; y <= y1 + 1; ++y) {
+      at(x0 - 1, y) = at(x0, y);
+      at(x1 + 1, y) = at(x1, y);
+    }
+  }
+  cairo_surface_mark_dirty(s);
+}
+
 }  // namespace
 
 bool packSheet(std::vector<PackedFrame> frames, int maxSide, PackedPage& out, std::string& error) {
@@ -74,13 +99,16 @@ bool packSheet(std::vector<PackedFrame> frames, int maxSide, PackedPage& out, st
     return false;
   }
   out.page = Image(out.width, out.height);
-  Pen cr(out.page);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  for (const PackedFrame& f : out.frames) {
-    cairo_set_source_surface(cr, f.image.surface(), f.x, f.y);
-    cairo_rectangle(cr, f.x, f.y, f.image.width(), f.image.height());
-    cairo_fill(cr);
+  {
+    Pen cr(out.page);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (const PackedFrame& f : out.frames) {
+      cairo_set_source_surface(cr, f.image.surface(), f.x, f.y);
+      cairo_rectangle(cr, f.x, f.y, f.image.width(), f.image.height());
+      cairo_fill(cr);
+    }
   }
+  extrudeEdges(out);
   std::stable_sort(out.frames.begin(), out.frames.end(),
                    [](const PackedFrame& a, const PackedFrame& b) { return a.name < b.name; });
   return true;

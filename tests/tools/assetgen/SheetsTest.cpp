@@ -1,16 +1,18 @@
 // The six sprite sheets: the generator writes the ones the game loads, one page each within 2048 ×
 // 2048, frames inside their page without overlaps, every listed picture present as a frame of its
-// own size, the piece names the game builds by its rule, and the board frame pieces with their 42 ×
-// 42 corners and 4-unit line.
+// own size, their edges repeated into the gaps, the piece names the game builds by its rule, and
+// the board frame pieces with their 42 × 42 corners and 4-unit line.
 #include "AssetTestUtil.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "Catalog.h"
+#include "SheetPacker.h"
 #include "game/scenes/HelloWorld.h"
 
 using namespace assettest;
@@ -64,6 +66,43 @@ TEST(Sheets, EachSheetIsOnePageWithFramesInsideAndApart) {
         bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
         EXPECT_TRUE(apart) << sheet << ": frames overlap at " << a.x << "," << a.y;
       }
+  }
+}
+
+// A frame's edge rows and columns are repeated once into the gap around it (a GPU smoothing a
+// scaled frame reads there), and no further: the neighbour's repeated edge is its own.
+TEST(Sheets, FrameEdgesAreRepeatedOnceIntoTheGap) {
+  auto solid = [](int w, int h, double r, double g, double b) {
+    assetgen::Image img(w, h);
+    assetgen::Pen cr(img);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+    return img;
+  };
+  std::vector<assetgen::PackedFrame> frames = {{"red.png", solid(3, 4, 1, 0, 0), 0, 0},
+                                               {"blue.png", solid(2, 4, 0, 0, 1), 0, 0}};
+  assetgen::PackedPage page;
+  std::string error;
+  ASSERT_TRUE(assetgen::packSheet(frames, 128, page, error)) << error;
+  cairo_surface_t* s = page.page.surface();
+  cairo_surface_flush(s);
+  const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+  const int stride = cairo_image_surface_get_stride(s) / 4;
+  auto at = [&](int x, int y) { return px[y * stride + x]; };
+  constexpr uint32_t kRedPx = 0xFFFF0000u, kBluePx = 0xFF0000FFu;
+  for (const assetgen::PackedFrame& f : page.frames) {
+    SCOPED_TRACE(f.name);
+    const uint32_t c = f.name == "red.png" ? kRedPx : kBluePx;
+    const int x0 = f.x, y0 = f.y, x1 = f.x + f.image.width() - 1, y1 = f.y + f.image.height() - 1;
+    for (int y = y0 - 1; y <= y1 + 1; ++y) {
+      EXPECT_EQ(at(x0 - 1, y), c) << "left of row " << y;
+      EXPECT_EQ(at(x1 + 1, y), c) << "right of row " << y;
+    }
+    for (int x = x0; x <= x1; ++x) {
+      EXPECT_EQ(at(x, y0 - 1), c) << "above column " << x;
+      EXPECT_EQ(at(x, y1 + 1), c) << "below column " << x;
+    }
+    EXPECT_NE(at(x0 - 2, y0), c) << "two to the left";  // frames start 2 in at least
   }
 }
 
