@@ -53,8 +53,9 @@ void ActionManager::compact() {
   if (!removed_) return;
   removed_ = false;
   for (auto& e : elements_) {
-    if (e->removed) continue;
+    if (e->removed || !e->hasRemoved) continue;
     std::erase_if(e->actions, [](const Entry& en) { return en.removed; });
+    e->hasRemoved = false;
   }
   std::erase_if(elements_, [](const std::unique_ptr<Element>& e) { return e->removed; });
 }
@@ -65,7 +66,7 @@ void ActionManager::removeAction(Action* action) {
   if (!e) return;
   for (auto& en : e->actions) {
     if (!en.removed && en.action.get() == action) {
-      en.removed = removed_ = true;
+      en.removed = e->hasRemoved = removed_ = true;
       if (action->getTarget()) action->stop();
       break;
     }

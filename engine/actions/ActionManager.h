@@ -48,6 +48,7 @@ class ActionManager {
     std::vector<Entry> actions;
     bool paused = false;
     bool removed = false;
+    bool hasRemoved = false;  // some of its entries wait to be erased
   };
   Element* find(const Node* target) const;
   void dropElement(Element* e);

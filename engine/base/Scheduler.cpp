@@ -127,9 +127,13 @@ void Scheduler::compact() {
     dead_ = false;
   }
   if (unsorted_) {
-    std::stable_sort(updates_.begin(), updates_.end(), [](const Update& a, const Update& b) {
+    // (priority, seq) is unique: a list already in that order (entries appended at the highest
+    // priority, the usual case) stays as it is.
+    auto before = [](const Update& a, const Update& b) {
       return a.priority != b.priority ? a.priority < b.priority : a.seq < b.seq;
-    });
+    };
+    if (!std::is_sorted(updates_.begin(), updates_.end(), before))
+      std::stable_sort(updates_.begin(), updates_.end(), before);
     unsorted_ = false;
   }
 }
