@@ -75,10 +75,13 @@ TEST(Settings, ValueSurvivesAProcessKilledRightAfterTheSet) {
 // A thousand processes killed in the middle of saving: each one tells over a pipe when it starts
 // and when it has finished a save of two keys, and is killed right after one of those moments. The
 // store is never moved aside, and it holds a value between the last save finished and the last
-// one started, each key saved in a transaction of its own.
+// one started, each key saved in a transaction of its own: the copy, saved second, is never ahead
+// of the first key and never behind the last save seen finished, though kills in a row can each
+// leave it one more save behind.
 TEST(Settings, AThousandKillsInTheMiddleOfSavingLoseNothing) {
   const std::string path = freshPath("kills.sqlite", memoryFolder());
-  int done = 0;  // the last value a killed process finished saving
+  int done = 0;      // the last value a killed process finished saving, or the store held after it
+  int finished = 0;  // the last value a process was seen to finish saving, both keys
   for (int round = 0; round < 1000; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -100,14 +103,14 @@ TEST(Settings, AThousandKillsInTheMiddleOfSavingLoseNothing) {
     for (int seen = 0; seen <= round % 7 && read(fds[0], &event, sizeof event) == sizeof event;
          ++seen) {
       if (event > 0) started = event;
-      if (event < 0) done = -event;
+      if (event < 0) done = finished = -event;
     }
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     while (read(fds[0], &event, sizeof event) == sizeof event) {  // what it said before it died
       if (event > 0) started = event;
-      if (event < 0) done = -event;
+      if (event < 0) done = finished = -event;
     }
     close(fds[0]);
     Settings s(path);
@@ -115,7 +118,8 @@ TEST(Settings, AThousandKillsInTheMiddleOfSavingLoseNothing) {
     const int coins = s.getIntegerForKey("coins", 0), copy = s.getIntegerForKey("coins_copy", 0);
     ASSERT_GE(coins, done) << "round " << round << ": a finished save was lost";
     ASSERT_LE(coins, started) << "round " << round;
-    ASSERT_TRUE(copy == coins || copy == coins - 1) << "round " << round;
+    ASSERT_LE(copy, coins) << "round " << round;
+    ASSERT_GE(copy, finished) << "round " << round << ": a finished save of the copy was lost";
     done = coins;
   }
   const fs::path folder = fs::path(freshPath("kills.sqlite", memoryFolder())).parent_path();
