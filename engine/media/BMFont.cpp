@@ -270,6 +270,10 @@ int BMFont::kerning(uint32_t a, uint32_t b) const {
   return it == kerning_.end() ? 0 : it->second;
 }
 
+void BMFont::keepPagesDecoded() const {
+  for (const auto& p : pages_) TextureCache::keepDecoded(p.get());
+}
+
 Texture* BMFont::page(int index) const {
   return index >= 0 && size_t(index) < pages_.size() ? pages_[size_t(index)].get() : nullptr;
 }

@@ -36,6 +36,8 @@ class BMFont : public Ref {
   const Glyph* glyph(uint32_t code) const;
   int kerning(uint32_t first, uint32_t second) const;
   Texture* page(int index) const;
+  // Decodes the pages now and keeps them decoded (TextureCache::keepDecoded).
+  void keepPagesDecoded() const;
   size_t glyphCount() const { return glyphs_.size(); }
 
  private:

@@ -30,6 +30,10 @@ class Texture : public Ref {
   void releasePixels();
   // The pixels are not in memory but can be read from the file (let go, or not read yet).
   bool pixelsReleased() const { return released_; }
+  // Kept decoded (and on the graphics side) once read, whatever the scenes draw: see
+  // TextureCache::keepDecoded.
+  bool keptDecoded() const { return kept_; }
+  void setKeptDecoded() { kept_ = true; }
   // The file can no longer be read: from now on the texture knows its size only.
   void keepSizeOnly() { released_ = false; }
   // Puts decoded pixels back (they must match the size); false when they do not.
@@ -54,6 +58,7 @@ class Texture : public Ref {
   std::string path_;
   bool smooth_ = true;
   bool released_ = false;
+  bool kept_ = false;
   uint64_t serial_ = 0;
 };
 

@@ -137,10 +137,16 @@ bool TextureCache::reloadPixels(Texture* t) {
   return true;
 }
 
+bool TextureCache::keepDecoded(Texture* t) {
+  if (!t) return false;
+  t->setKeptDecoded();
+  return t->hasPixels() || !t->pixelsReleased() || reloadPixels(t);
+}
+
 size_t TextureCache::releasePixels(const std::function<bool(const Texture&)>& keep) {
   size_t bytes = 0;
   for (auto& [key, t] : textures_) {
-    if (!t->hasPixels() || t->path().empty() || keep(*t)) continue;
+    if (!t->hasPixels() || t->path().empty() || t->keptDecoded() || keep(*t)) continue;
     bytes += t->pixels().size();
     t->releasePixels();
   }

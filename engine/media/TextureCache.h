@@ -45,8 +45,11 @@ class TextureCache {
   // A window's back ends decode a file's pixels when a frame first draws it: an image file added
   // from now on is read for its size only (see reloadPixels).
   void setDecodeOnFirstUse(bool on) { decodeOnFirstUse_ = on; }
-  // Lets go of the decoded pixels of every file texture `keep` says no to (they are read from the
-  // file again when drawn); the bytes let go.
+  // Decodes a texture now and keeps it decoded from then on: a page that must be there the moment
+  // it is first drawn (the score fonts at a level's first crush). False when it cannot be read.
+  static bool keepDecoded(Texture* texture);
+  // Lets go of the decoded pixels of every file texture (not kept decoded) `keep` says no to (they
+  // are read from the file again when drawn); the bytes let go.
   size_t releasePixels(const std::function<bool(const Texture&)>& keep);
   void removeTexture(Texture* texture);
   void removeAllTextures();

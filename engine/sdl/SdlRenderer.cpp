@@ -196,6 +196,7 @@ SDL_Texture* SdlRenderer::sdlTexture(Texture* t) {
       texels = premultiplied_.data();
     }
     SDL_UpdateTexture(c.texture, nullptr, texels, t->width() * 4);
+    c.kept = t->keptDecoded();
     if (merge_) {
       premultiplied_.clear();
       premultiplied_.shrink_to_fit();  // a page's copy is not kept between uploads
@@ -323,7 +324,9 @@ void SdlRenderer::evictUnused() {
   const bool settled = sceneFrame_ && frame_ >= sceneFrame_ + kSceneSettleFrames;
   const uint64_t since = settled ? sceneFrame_ : 0;
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastFrame > kEvictAfterFrames || it->second.lastFrame < since) {
+    const bool unused =
+        frame_ - it->second.lastFrame > kEvictAfterFrames || it->second.lastFrame < since;
+    if (unused && !it->second.kept) {
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {

@@ -103,6 +103,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     uint64_t lastFrame = 0;
     int scale = -1;
+    bool kept = false;  // of a texture kept decoded: never freed for want of use
   };
   std::unordered_map<uint64_t, Cached> textures_;  // by texture serial
   uint64_t frame_ = 0;

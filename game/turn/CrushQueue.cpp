@@ -79,7 +79,8 @@ void reparent(ox::Node* node, ox::Node* layer) {
 void Candy::preloadCrushEffects() {
   auto& files = ox::FileUtils::instance();
   for (const char* font : kScoreFonts)
-    if (files.isFileExist(font)) ox::BMFont::load(font);
+    if (files.isFileExist(font))
+      if (ox::BMFont* f = ox::BMFont::load(font)) f->keepPagesDecoded();  // a window decodes late
   std::string error;
   for (const char* burst : kBurstFiles) ox::TimelineData::load(burst, error);
   ox::TimelineData::load(kBombBurst, error);

@@ -212,6 +212,26 @@ TEST_F(WindowSurface, ImagesAreDecodedOnlyWhileASceneDrawsThem) {
   ox::SpriteFrameCache::instance().removeSpriteFrames();
 }
 
+// A page asked to be kept decoded is decoded at once and outlasts every scene that does not draw
+// it; one drawn and then no longer is let go.
+TEST_F(WindowSurface, APageKeptDecodedOutlastsTheScenes) {
+  ox::TextureCache::instance().setDecodeOnFirstUse(true);
+  ox::Texture* kept = ox::TextureCache::instance().addImage("font.png");
+  ASSERT_TRUE(ox::TextureCache::keepDecoded(kept));
+  EXPECT_TRUE(kept->hasPixels()) << "decoded when asked to be kept";
+  ox::Sprite* s = add("white4.png", {50, 50});
+  render();
+  ox::Texture* drawn = s->getTexture();
+  EXPECT_TRUE(drawn->hasPixels());
+  s->setVisible(false);
+  for (int scene = 0; scene < 3; ++scene) {
+    r->sceneChanged();
+    for (uint64_t f = 0; f <= ox::SdlSurfaceRenderer::kSceneSettleFrames; ++f) render();
+  }
+  EXPECT_TRUE(kept->hasPixels());
+  EXPECT_FALSE(drawn->hasPixels());
+}
+
 // An image whose file can no longer be read is logged, not tried again, and drawn as its tint.
 TEST_F(WindowSurface, AnImageThatCannotBeReadAgainIsDrawnAsItsTint) {
   ox::Texture* gone = ox::Texture::create(4, 4, {}, "/nonexistent/gone.png");
