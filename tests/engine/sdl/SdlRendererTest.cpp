@@ -418,6 +418,27 @@ TEST_P(DrawTest, UploadsOnlyTheScenesBeforeDrewAreFreedOnceTheNewSceneSettles) {
   expectColor(at(30, 40), kRed, "read from the file again");
 }
 
+// The upload of a texture kept decoded (a score font page) outlasts scenes that do not draw it.
+TEST_P(DrawTest, AKeptTexturesUploadOutlastsTheScenes) {
+  if (!sdlR) GTEST_SKIP() << "only the window's renderer holds images on the graphics side";
+  sdlR->setReleaseUploadedPixels(true);
+  ox::Sprite* page = add("red.png", {30, 40});
+  ASSERT_TRUE(ox::TextureCache::keepDecoded(page->getTexture()));
+  ox::Sprite* other = addWhite({70, 40}, 8, kBlue, ox::BlendMode::Normal);
+  render();
+  ASSERT_EQ(sdlR->uploads(), 2u);
+  page->setVisible(false);
+  other->setVisible(false);
+  for (int scene = 0; scene < 2; ++scene) {
+    sdlR->sceneChanged();
+    for (uint64_t f = 0; f <= ox::SdlRenderer::kSceneSettleFrames; ++f) render();
+  }
+  EXPECT_EQ(sdlR->uploads(), 1u) << "only the kept one";
+  page->setVisible(true);
+  render();
+  expectColor(at(30, 40), kRed, "drawn from the kept upload");
+}
+
 TEST_P(DrawTest, ScreenshotIsAPngOfTheFrame) {
   add("blue.png", {50, 50})->setScale(4);
   render();
