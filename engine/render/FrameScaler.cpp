@@ -70,7 +70,8 @@ void FrameScaler::setup(int sw, int sh, int dw, int dh, float scaleX, float scal
       for (int c = 0; c < 4 && fits; ++c) {
         group.first[k * 4 + c] = uint8_t((t.first - base) * 4 + c);
         group.second[k * 4 + c] = uint8_t((t.second - base) * 4 + c);
-        (k < 2 ? group.weightLo : group.weightHi)[(k % 2) * 4 + c] = uint16_t(t.weight);
+        uint16_t* weights = k < 2 ? group.weightLo : group.weightHi;
+        weights[(k % 2) * 4 + c] = uint16_t(t.weight);
       }
     }
     group.base = fits ? base : -1;
