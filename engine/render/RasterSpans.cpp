@@ -198,13 +198,37 @@ inline __m128i mixv(const Taps& p, const Taps& q) {
   return lerpv(top, bottom, wy);
 }
 
+// Two samples in 16-bit lanes over the two pixels at `dst`: tinted if asked, then their light
+// added, or blended by their opacity (the pixel's alpha lane takes the sample's alpha over what is
+// left).
+template <bool Tint, bool Additive>
+inline __m128i overTwo(__m128i t, __m128i tint, const uint8_t* dst) {
+  const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  if constexpr (Tint) t = mul255v(t, tint);
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+  uint64_t dw;
+  std::memcpy(&dw, dst, 8);
+  const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(dw)), _mm_setzero_si128());
+  if constexpr (Additive) {
+    return _mm_add_epi16(d, _mm_andnot_si128(alpha, mul255v(t, a)));
+  } else {
+    const __m128i src =
+        _mm_or_si128(_mm_andnot_si128(alpha, mul255v(t, a)), _mm_and_si128(alpha, t));
+    return _mm_add_epi16(src, mul255v(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+  }
+}
+
+// 16-bit lanes back into the two pixels at `dst`, saturated.
+inline void storeTwo(uint8_t* dst, __m128i v) {
+  const uint64_t dw = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
+  std::memcpy(dst, &dw, 8);
+}
+
 // Smoothed rows with a flat colour, two pixels per step. A sample of alpha 0 leaves its pixel as
 // it was, as in the scalar loop, so no pixel needs a branch of its own.
 template <bool Tint, bool Additive>
 void linearSpanAny(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u,
                    int64_t v) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i tint = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
                                      short(s.b), short(s.g), short(s.r));
   int x = x0;
@@ -220,20 +244,7 @@ void linearSpanAny(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, i
     v += 2 * s.dv;
     if (clear(p) && clear(q)) continue;
     __m128i t = mixv(p, q);
-    if constexpr (Tint) t = mul255v(t, tint);
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-    uint64_t dw;
-    std::memcpy(&dw, dst, 8);
-    __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(dw)), zero);
-    __m128i out;
-    if constexpr (Additive) {
-      out = _mm_add_epi16(d, _mm_andnot_si128(alpha, mul255v(t, a)));
-    } else {
-      __m128i src = _mm_or_si128(_mm_andnot_si128(alpha, mul255v(t, a)), _mm_and_si128(alpha, t));
-      out = _mm_add_epi16(src, mul255v(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
-    }
-    dw = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(out, out)));
-    std::memcpy(dst, &dw, 8);
+    storeTwo(dst, overTwo<Tint, Additive>(t, tint, dst));
   }
   if (x == x1) scalarSpan<Sample::Linear, Tint, Additive, false>(s, dst, x, x, cy, u, v);
 }
@@ -275,8 +286,6 @@ void nearestSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int
   if (!Tint && !Additive && s.opaque) {
     return scalarSpan<Sample::Nearest, false, false, false>(s, dst, x0, x1, cy, u, v);  // copies
   }
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i tint = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
                                      short(s.b), short(s.g), short(s.r));
   int x = x0;
@@ -290,20 +299,7 @@ void nearestSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int
     u += 2 * s.du;
     if (((p | q) >> 24) == 0) continue;
     __m128i t = widen2(p, q);
-    if constexpr (Tint) t = mul255v(t, tint);
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-    uint64_t dw;
-    std::memcpy(&dw, dst, 8);
-    __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(dw)), zero);
-    __m128i out;
-    if constexpr (Additive) {
-      out = _mm_add_epi16(d, _mm_andnot_si128(alpha, mul255v(t, a)));
-    } else {
-      __m128i src = _mm_or_si128(_mm_andnot_si128(alpha, mul255v(t, a)), _mm_and_si128(alpha, t));
-      out = _mm_add_epi16(src, mul255v(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
-    }
-    dw = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(out, out)));
-    std::memcpy(dst, &dw, 8);
+    storeTwo(dst, overTwo<Tint, Additive>(t, tint, dst));
   }
   if (x == x1) scalarSpan<Sample::Nearest, Tint, Additive, false>(s, dst, x, x, cy, u, v);
 }
@@ -331,8 +327,6 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
       return;
     }
   }
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i tint = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
                                      short(s.b), short(s.g), short(s.r));
   const uint32_t wy = uint32_t(fv >> 24) & 255u;
@@ -364,24 +358,8 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
     u += 2 * s.du;
     if (clear(p) && clear(q)) continue;
     __m128i t = mixv(p, q);
-    __m128i out;
-    if (opaqueCopy) {
-      out = t;  // alpha 255 everywhere: the sample covers the pixel
-    } else {
-      if constexpr (Tint) t = mul255v(t, tint);
-      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-      uint64_t dw;
-      std::memcpy(&dw, dst, 8);
-      __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(dw)), zero);
-      if constexpr (Additive) {
-        out = _mm_add_epi16(d, _mm_andnot_si128(alpha, mul255v(t, a)));
-      } else {
-        __m128i src = _mm_or_si128(_mm_andnot_si128(alpha, mul255v(t, a)), _mm_and_si128(alpha, t));
-        out = _mm_add_epi16(src, mul255v(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
-      }
-    }
-    uint64_t ow = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(out, out)));
-    std::memcpy(dst, &ow, 8);
+    // An opaque untinted sample covers the pixel (alpha 255 everywhere): it is the pixel.
+    storeTwo(dst, opaqueCopy ? t : overTwo<Tint, Additive>(t, tint, dst));
   }
   if (x == x1) scalarSpan<Sample::Linear, Tint, Additive, false>(s, dst, x, x, cy, u, v);
 }
