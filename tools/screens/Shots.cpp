@@ -55,7 +55,7 @@ void gift(Studio& s) {
   s.boot(&ChpScene_Scroll::createScene);
   GameScene::GAME_CHARPTER = 2;
   GameScene::GAME_LEVEL = 7;
-  ChpScene_Scroll* list = running<ChpScene_Scroll>();
+  ChpScene_Scroll* list = ox::runningLayer<ChpScene_Scroll>();
   if (!list) return;
   GameScene::gotoGameScene(list);
   s.h().step(40);
@@ -76,7 +76,7 @@ void gift(Studio& s) {
   DataLevel::setUsrCoins(350);
   s.boot(&ChpScene_Scroll::createScene);
   s.h().step(20);
-  if (ChpScene_Scroll* chapters = running<ChpScene_Scroll>())
+  if (ChpScene_Scroll* chapters = ox::runningLayer<ChpScene_Scroll>())
     s.tap(centreOf(chapters->getListView()->getItem(2)));
   s.h().step(40);
   s.shoot("star-reward-480x800.png");

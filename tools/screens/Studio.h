@@ -10,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Headless.h"
 #include "engine/base/Types.h"
+#include "engine/scene/RunningLayer.h"
 #include "game/shell/AppDelegate.h"
 #include "game/turn/BoardSetup.h"
 #include "game/turn/PlayDriver.h"
@@ -67,15 +68,6 @@ class Studio {
 // A board of four colours (none purple) that holds no line and no move, with some cells set to a
 // token of the board files ("4", "2a", "K", ...).
 BoardLayout quietBoard(const std::map<int, std::string>& cells);
-// The running scene's layer of type T, or null.
-template <class T>
-T* running() {
-  ox::Scene* s = ox::Director::getInstance()->getRunningScene();
-  if (!s) return nullptr;
-  for (ox::Node* child : s->getChildren())
-    if (auto* t = dynamic_cast<T*>(child)) return t;
-  return nullptr;
-}
 // The centre of a node on the screen.
 ox::Vec2 centreOf(const ox::Node* n);
 

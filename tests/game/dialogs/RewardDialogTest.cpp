@@ -54,10 +54,10 @@ class RewardDialogTest : public MenuTest {
     boot(&ChpScene_Scroll::createScene);
     GameScene::GAME_CHARPTER = 2;
     GameScene::GAME_LEVEL = 3;
-    ox::Layer* list = running<ChpScene_Scroll>();
+    ox::Layer* list = ox::runningLayer<ChpScene_Scroll>();
     GameScene::gotoGameScene(list);
     h().step(30);
-    if (running<ChpScene_Scroll>() != list) return nullptr;
+    if (ox::runningLayer<ChpScene_Scroll>() != list) return nullptr;
     for (ox::Node* n : list->getChildren())
       if (auto* d = dynamic_cast<DialogGift*>(n)) return d;
     return nullptr;
@@ -75,12 +75,12 @@ class RewardDialogTest : public MenuTest {
     DataLevel::setLevelData(c, level, rest);
   }
   DialogStar* starDialog() {
-    for (ox::Node* n : running<ChpScene_Scroll>()->getChildren())
+    for (ox::Node* n : ox::runningLayer<ChpScene_Scroll>()->getChildren())
       if (auto* d = dynamic_cast<DialogStar*>(n)) return d;
     return nullptr;
   }
   void chooseChapter(int n) {
-    tap(centreOf(running<ChpScene_Scroll>()->getListView()->getItem(size_t(n - 1))));
+    tap(centreOf(ox::runningLayer<ChpScene_Scroll>()->getListView()->getItem(size_t(n - 1))));
     h().step(30);
   }
 
@@ -202,7 +202,7 @@ TEST_F(RewardDialogTest, EachStarRewardIsClaimedByEitherButtonAndShownAtOnce) {
     chooseChapter(c.chapter);
     DialogStar* d = starDialog();
     ASSERT_NE(d, nullptr) << "the reward before the levels";
-    EXPECT_EQ(running<SmallLevelScene>(), nullptr);
+    EXPECT_EQ(ox::runningLayer<SmallLevelScene>(), nullptr);
     EXPECT_EQ(d->index(), c.index) << "the highest one waiting";
     audio().clear();
     tap(centreOf(d->button(c.button)));
@@ -213,7 +213,8 @@ TEST_F(RewardDialogTest, EachStarRewardIsClaimedByEitherButtonAndShownAtOnce) {
       const int gained = c.index == 3 ? 2 : c.index == 1 && b == d->booster() ? 1 : 0;
       EXPECT_EQ(DataLevel::getMagicNum(b), boosters[b] + gained) << "booster " << b;
     }
-    EXPECT_EQ(running<ChpScene_Scroll>()->getCoinLabel()->getString(), std::to_string(coins))
+    EXPECT_EQ(ox::runningLayer<ChpScene_Scroll>()->getCoinLabel()->getString(),
+              std::to_string(coins))
         << "the label follows on the next frame";
     EXPECT_EQ(plays(kSoundOpen), 1);
     EXPECT_TRUE(h().stepUntil([&] { return starDialog() == nullptr; }, 40));

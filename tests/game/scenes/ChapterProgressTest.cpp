@@ -30,7 +30,7 @@ class ChapterProgressTest : public MenuTest {
     DataLevel::setDataForSuccess();
   }
   ox::Widget* chapterItem(int n) {
-    auto* list = running<ChpScene_Scroll>();
+    auto* list = ox::runningLayer<ChpScene_Scroll>();
     return list ? list->getListView()->getItem(size_t(n - 1)) : nullptr;
   }
 
@@ -54,7 +54,7 @@ TEST_F(ChapterProgressTest, EachChapterOpensAfterTheLastLevelBeforeItAndPlaysIts
 
     tap(centreOf(chapterItem(c)));
     ASSERT_TRUE(waitForScene<SmallLevelScene>(10));
-    auto* grid = running<SmallLevelScene>();
+    auto* grid = ox::runningLayer<SmallLevelScene>();
     EXPECT_EQ(Flag::CURRENT_CHARPTER, c);
     EXPECT_EQ(DataLevel::getLevelData(c, 1, DataLevel::kLocked), 0);
     EXPECT_EQ(DataLevel::getLevelData(c, 2, DataLevel::kLocked), DataLevel::kLocked);
@@ -64,7 +64,7 @@ TEST_F(ChapterProgressTest, EachChapterOpensAfterTheLastLevelBeforeItAndPlaysIts
     EXPECT_EQ(GameScene::GAME_CHARPTER, c);
     EXPECT_EQ(GameScene::GAME_LEVEL, 1);
     h().step(120);
-    EXPECT_NE(running<GameScene>(), nullptr) << "the level's file is played, not refused";
+    EXPECT_NE(ox::runningLayer<GameScene>(), nullptr) << "the level's file is played, not refused";
     EXPECT_GT(GameScene::list_Candy.size(), 0u);
   }
 }

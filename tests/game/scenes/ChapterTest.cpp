@@ -17,7 +17,7 @@ class ChapterTest : public MenuTest {
  protected:
   void open() {
     boot(&ChpScene_Scroll::createScene);
-    list = running<ChpScene_Scroll>();
+    list = ox::runningLayer<ChpScene_Scroll>();
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->getListView(), nullptr);
     ASSERT_EQ(list->getListView()->getItems().size(), 5u);
@@ -79,7 +79,7 @@ TEST_F(ChapterTest, ATapOnAnOpenChapterOpensItsLevelGridOnTheFirstPage) {
   EXPECT_EQ(SmallLevelScene::CURRENT_PAGE, 0) << "another chapter starts on page 0";
   EXPECT_FALSE(ChpScene_Scroll::flag_fresh_smalllevel);
   EXPECT_FALSE(audio().effects().empty()) << "the click";
-  EXPECT_EQ(running<SmallLevelScene>()->getPageView()->getCurrentPageIndex(), 0);
+  EXPECT_EQ(ox::runningLayer<SmallLevelScene>()->getPageView()->getCurrentPageIndex(), 0);
 }
 
 TEST_F(ChapterTest, LockedChaptersNeverReact) {
@@ -87,8 +87,8 @@ TEST_F(ChapterTest, LockedChaptersNeverReact) {
   ASSERT_FALSE(item(2)->isEnabled());
   tap(centreOf(item(2)));
   h().step(30);
-  EXPECT_EQ(running<ChpScene_Scroll>(), list);
-  EXPECT_EQ(running<SmallLevelScene>(), nullptr);
+  EXPECT_EQ(ox::runningLayer<ChpScene_Scroll>(), list);
+  EXPECT_EQ(ox::runningLayer<SmallLevelScene>(), nullptr);
 }
 
 TEST_F(ChapterTest, TheCoinLabelFollowsTheBalance) {
@@ -115,7 +115,7 @@ TEST_F(ChapterTest, TheListOpensWhereItWasLeftAndTheBackKeyRemembersIt) {
   h().step(2);
   EXPECT_NEAR(Flag::scrollPercent, 0, 0.01);
   EXPECT_FALSE(audio().effects().empty()) << "the click";
-  EXPECT_NE(running<StartScene>(), nullptr) << "the home scene replaced the list";
+  EXPECT_NE(ox::runningLayer<StartScene>(), nullptr) << "the home scene replaced the list";
 }
 
 TEST_F(ChapterTest, TheBackButtonLeadsHomeAfterItsDelay) {
@@ -123,7 +123,7 @@ TEST_F(ChapterTest, TheBackButtonLeadsHomeAfterItsDelay) {
   open();
   tap({0.065f * Flag::WIN_W, Flag::WIN_H - 0.065f * Flag::WIN_W});
   h().step(10);
-  EXPECT_EQ(running<ChpScene_Scroll>(), list) << "after 0.3 s only";
+  EXPECT_EQ(ox::runningLayer<ChpScene_Scroll>(), list) << "after 0.3 s only";
   ASSERT_TRUE(waitForScene<StartScene>(30));
   EXPECT_NEAR(Flag::scrollPercent, 100, 0.01);
 }

@@ -31,7 +31,7 @@ class WheelTest : public MenuTest {
 
 TEST_F(WheelTest, TheWheelScrollsTheChapterListOnlyOverIt) {
   boot(&ChpScene_Scroll::createScene);
-  auto* list = running<ChpScene_Scroll>();
+  auto* list = ox::runningLayer<ChpScene_Scroll>();
   ASSERT_NE(list, nullptr);
   ox::ListView* view = list->getListView();
   view->jumpToPercentVertical(0);
@@ -55,7 +55,7 @@ TEST_F(WheelTest, TheWheelScrollsTheChapterListOnlyOverIt) {
 
 TEST_F(WheelTest, TheWheelTurnsTheLevelPagesOneANotch) {
   boot(&SmallLevelScene::createScene);
-  auto* grid = running<SmallLevelScene>();
+  auto* grid = ox::runningLayer<SmallLevelScene>();
   ASSERT_NE(grid, nullptr);
   ox::PageView* pages = grid->getPageView();
   ox::Vec2 over = centreOf(pages);
@@ -69,7 +69,7 @@ TEST_F(WheelTest, TheWheelTurnsTheLevelPagesOneANotch) {
     EXPECT_NEAR(pages->getInnerContainerPosition().x, -pages->getContentSize().width * s.page, 0.5)
         << "the page came to rest";
   }
-  EXPECT_NE(running<SmallLevelScene>(), nullptr) << "no level opened";
+  EXPECT_NE(ox::runningLayer<SmallLevelScene>(), nullptr) << "no level opened";
 }
 
 class NoticeTest : public BoardTest {
@@ -101,7 +101,7 @@ TEST_F(NoticeTest, ALevelThatCannotBeOpenedSaysSoBeforeTheChapterList) {
   EXPECT_TRUE(shows(n, "the level file does not pass the checker"));
   harness->step(int(LevelNotice::kSeconds * 60) - 10);
   EXPECT_EQ(notice(), n) << "still showing";
-  EXPECT_TRUE(harness->stepUntil([] { return menutest::running<ChpScene_Scroll>(); }, 30));
+  EXPECT_TRUE(harness->stepUntil([] { return ox::runningLayer<ChpScene_Scroll>(); }, 30));
 }
 
 TEST_F(NoticeTest, ATapOrTheBackKeyGoesToTheChapterListAtOnce) {
@@ -114,7 +114,7 @@ TEST_F(NoticeTest, ATapOrTheBackKeyGoesToTheChapterListAtOnce) {
     else
       harness->key(ox::KeyCode::BACK);
     harness->step(2);
-    EXPECT_NE(menutest::running<ChpScene_Scroll>(), nullptr) << (tap ? "tap" : "back key");
+    EXPECT_NE(ox::runningLayer<ChpScene_Scroll>(), nullptr) << (tap ? "tap" : "back key");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/media/ProgressTimer.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/scene/RunningLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Button.h"
 #include "game/board/GameScene.h"
@@ -36,16 +37,6 @@
 namespace hometest {
 namespace {
 
-// The running scene's layer of type T, or null.
-template <class T>
-T* running() {
-  ox::Scene* s = ox::Director::getInstance()->getRunningScene();
-  if (!s) return nullptr;
-  for (ox::Node* child : s->getChildren())
-    if (auto* t = dynamic_cast<T*>(child)) return t;
-  return nullptr;
-}
-
 class HomeSceneTest : public StoreTest {
  protected:
   void TearDown() override {
@@ -67,7 +58,7 @@ class HomeSceneTest : public StoreTest {
   // Launches and runs until the home scene is up and its play button has grown in.
   void launchToHome() {
     launch();
-    ASSERT_TRUE(headless->stepUntil([] { return running<StartScene>() != nullptr; }, 200));
+    ASSERT_TRUE(headless->stepUntil([] { return ox::runningLayer<StartScene>() != nullptr; }, 200));
     headless->step(30);
   }
   void tap(ox::Vec2 p) {
@@ -112,7 +103,7 @@ TEST_F(HomeSceneTest, PreloadLoadsSheetsThenSoundsAndTheHomeFollowsFortyFramesLa
   ox::SpriteFrameCache::instance().removeSpriteFrames();
   launch();
   headless->step(1);
-  HelloWorld* pre = running<HelloWorld>();
+  HelloWorld* pre = ox::runningLayer<HelloWorld>();
   ASSERT_NE(pre, nullptr);
   ASSERT_NE(pre->getBar(), nullptr);
   EXPECT_EQ(pre->getBar()->getPercentage(), 0);
@@ -120,11 +111,11 @@ TEST_F(HomeSceneTest, PreloadLoadsSheetsThenSoundsAndTheHomeFollowsFortyFramesLa
   const uint64_t start = headless->frame();
   long lastSoundFrame = -1;
   bool fullAtLastSound = false;
-  while (running<HelloWorld>() && headless->frame() < start + 300) {
-    HelloWorld* p = running<HelloWorld>();
+  while (ox::runningLayer<HelloWorld>() && headless->frame() < start + 300) {
+    HelloWorld* p = ox::runningLayer<HelloWorld>();
     const int before = p->getItemsDone();
     headless->step(1);
-    if (running<HelloWorld>() != p) break;  // replaced (and gone) in this frame
+    if (ox::runningLayer<HelloWorld>() != p) break;  // replaced (and gone) in this frame
     if (before == 16 && p->getItemsDone() == 17) {
       lastSoundFrame = long(headless->frame());
       fullAtLastSound = p->getBar()->getPercentage() == 100;
@@ -132,7 +123,7 @@ TEST_F(HomeSceneTest, PreloadLoadsSheetsThenSoundsAndTheHomeFollowsFortyFramesLa
       EXPECT_LT(p->getBar()->getPercentage(), 100);
     }
   }
-  ASSERT_NE(running<StartScene>(), nullptr) << "the home scene follows the preload";
+  ASSERT_NE(ox::runningLayer<StartScene>(), nullptr) << "the home scene follows the preload";
   ASSERT_GT(lastSoundFrame, 0);
   EXPECT_TRUE(fullAtLastSound) << "the bar is full exactly when the last sound is in";
   // The home scene replaced the preload 40 frames after the last sound.
@@ -148,7 +139,7 @@ TEST_F(HomeSceneTest, PreloadLoadsSheetsThenSoundsAndTheHomeFollowsFortyFramesLa
 
 TEST_F(HomeSceneTest, HomeShowsItsButtonsTheRankButtonStaysHiddenAndMenuMusicPlays) {
   launchToHome();
-  StartScene* home = running<StartScene>();
+  StartScene* home = ox::runningLayer<StartScene>();
   ASSERT_NE(home, nullptr);
   ASSERT_NE(home->getLogo(), nullptr);
   EXPECT_TRUE(home->getPlayButton()->isVisible());
@@ -169,16 +160,16 @@ TEST_F(HomeSceneTest, HomeShowsItsButtonsTheRankButtonStaysHiddenAndMenuMusicPla
 
 TEST_F(HomeSceneTest, PlayLeavesTheHomeForTheNextScene) {
   launchToHome();
-  StartScene* home = running<StartScene>();
+  StartScene* home = ox::runningLayer<StartScene>();
   ASSERT_NE(home, nullptr);
   audio().clear();
   tap(centreOf(home->getPlayButton()));
   headless->step(2);
-  EXPECT_EQ(running<StartScene>(), nullptr);
+  EXPECT_EQ(ox::runningLayer<StartScene>(), nullptr);
 #ifdef HOME_TEST_HAS_CHAPTER_LIST
-  EXPECT_NE(running<ChpScene_Scroll>(), nullptr);
+  EXPECT_NE(ox::runningLayer<ChpScene_Scroll>(), nullptr);
 #else
-  EXPECT_NE(running<LoadingScene>(), nullptr);
+  EXPECT_NE(ox::runningLayer<LoadingScene>(), nullptr);
   EXPECT_EQ(GameScene::GAME_CHARPTER, 1);
   EXPECT_EQ(GameScene::GAME_LEVEL, 1);
 #endif
@@ -191,21 +182,21 @@ TEST_F(HomeSceneTest, TheGatewayOpensAGameSceneAfterTwoAndAQuarterSeconds) {
   GameScene::GAME_CHARPTER = 1;
   GameScene::GAME_LEVEL = 2;
   hostObject("native_hide", "()V");
-  GameScene::gotoGameScene(running<StartScene>());
+  GameScene::gotoGameScene(ox::runningLayer<StartScene>());
   headless->step(1);
-  LoadingScene* pre = running<LoadingScene>();
+  LoadingScene* pre = ox::runningLayer<LoadingScene>();
   ASSERT_NE(pre, nullptr);
   EXPECT_FLOAT_EQ(pre->getBarY(), 0.55f * Flag::WIN_H);
   // 1.5 s fills the bar; the level is still ahead.
   headless->step(95);
   EXPECT_NEAR(pre->getBar()->getPercentage(), 100, 2);
   headless->step(30);  // about 2.1 s
-  EXPECT_EQ(running<LoadingScene>(), pre);
-  EXPECT_EQ(running<GameScene>(), nullptr);
+  EXPECT_EQ(ox::runningLayer<LoadingScene>(), pre);
+  EXPECT_EQ(ox::runningLayer<GameScene>(), nullptr);
   EXPECT_EQ(calls("native_hide"), 0);
   headless->step(12);  // past 2.25 s
-  EXPECT_EQ(running<LoadingScene>(), nullptr);
-  ASSERT_NE(running<GameScene>(), nullptr);
+  EXPECT_EQ(ox::runningLayer<LoadingScene>(), nullptr);
+  ASSERT_NE(ox::runningLayer<GameScene>(), nullptr);
   EXPECT_EQ(calls("native_hide"), 1);
   headless->step(2);
   EXPECT_FALSE(GameScene::list_Cube.empty()) << "the level's board is built";
@@ -218,17 +209,17 @@ TEST_F(HomeSceneTest, TheFirstFiveLevelsNeverAskForTheGiftAndANativeAdLowersTheB
   for (int level : {1, 5}) {
     GameScene::GAME_CHARPTER = 1;
     GameScene::GAME_LEVEL = level;
-    GameScene::gotoGameScene(running<ox::Layer>());
+    GameScene::gotoGameScene(ox::runningLayer<ox::Layer>());
     headless->step(1);
-    ASSERT_NE(running<LoadingScene>(), nullptr) << level;
-    EXPECT_FLOAT_EQ(running<LoadingScene>()->getBarY(), 0.33f * Flag::WIN_H);
+    ASSERT_NE(ox::runningLayer<LoadingScene>(), nullptr) << level;
+    EXPECT_FLOAT_EQ(ox::runningLayer<LoadingScene>()->getBarY(), 0.33f * Flag::WIN_H);
     EXPECT_TRUE(Flag::flag_has_native);
   }
   EXPECT_EQ(calls("beGiftAvailable"), 0);
   ox::clearLogCapture();
   GameScene::GAME_CHARPTER = 1;
   GameScene::GAME_LEVEL = 6;
-  ox::Layer* from = running<ox::Layer>();
+  ox::Layer* from = ox::runningLayer<ox::Layer>();
   ox::Scene* scene = ox::Director::getInstance()->getRunningScene();
   GameScene::gotoGameScene(from);
   headless->step(1);
@@ -241,7 +232,7 @@ TEST_F(HomeSceneTest, TheFirstFiveLevelsNeverAskForTheGiftAndANativeAdLowersTheB
 
 TEST_F(HomeSceneTest, MusicAndSoundBoxesPersistTheirSwitch) {
   launchToHome();
-  StartScene* home = running<StartScene>();
+  StartScene* home = ox::runningLayer<StartScene>();
   ASSERT_NE(home, nullptr);
   tap(centreOf(home->getMusicBox()));
   EXPECT_TRUE(home->getMusicBox()->isSelected());
@@ -259,7 +250,7 @@ TEST_F(HomeSceneTest, MusicAndSoundBoxesPersistTheirSwitch) {
   audio().clear();
   ox::Director::getInstance()->replaceScene(StartScene::createScene());
   headless->step(2);
-  home = running<StartScene>();
+  home = ox::runningLayer<StartScene>();
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(home->getMusicBox()->isSelected());
   EXPECT_TRUE(home->getSoundBox()->isSelected());
@@ -290,17 +281,17 @@ TEST_F(HomeSceneTest, TheDialogsRetryGoesThroughTheGatewayAndTheirMenuToTheChapt
   launchToHome();
   GameScene::GAME_CHARPTER = 1;
   GameScene::GAME_LEVEL = 3;
-  LevelNav::enterLevel(running<StartScene>());
+  LevelNav::enterLevel(ox::runningLayer<StartScene>());
   headless->step(1);
-  EXPECT_NE(running<LoadingScene>(), nullptr);
-  ASSERT_TRUE(headless->stepUntil([] { return running<GameScene>() != nullptr; }, 200));
+  EXPECT_NE(ox::runningLayer<LoadingScene>(), nullptr);
+  ASSERT_TRUE(headless->stepUntil([] { return ox::runningLayer<GameScene>() != nullptr; }, 200));
   headless->step(2);
-  LevelNav::toChapterMap(running<GameScene>());
+  LevelNav::toChapterMap(ox::runningLayer<GameScene>());
   headless->step(1);
 #ifdef HOME_TEST_HAS_CHAPTER_LIST
-  EXPECT_NE(running<ChpScene_Scroll>(), nullptr);
+  EXPECT_NE(ox::runningLayer<ChpScene_Scroll>(), nullptr);
 #else
-  EXPECT_NE(running<LoadingScene>(), nullptr);
+  EXPECT_NE(ox::runningLayer<LoadingScene>(), nullptr);
 #endif
 }
 

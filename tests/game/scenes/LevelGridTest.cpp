@@ -19,7 +19,7 @@ class LevelGridTest : public MenuTest {
   void open(int chapter) {
     Flag::CURRENT_CHARPTER = chapter;
     boot(&SmallLevelScene::createScene);
-    grid = running<SmallLevelScene>();
+    grid = ox::runningLayer<SmallLevelScene>();
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->getLevelIcons().size(), 48u);
   }
@@ -100,15 +100,15 @@ TEST_F(LevelGridTest, ATapOnAnOpenLevelReachesItsGameScene) {
   EXPECT_EQ(GameScene::GAME_LEVEL, 2);
   EXPECT_FALSE(audio().effects().empty()) << "the click";
   ASSERT_TRUE(waitForScene<GameScene>(600));
-  EXPECT_EQ(running<SmallLevelScene>(), nullptr);
+  EXPECT_EQ(ox::runningLayer<SmallLevelScene>(), nullptr);
 }
 
 TEST_F(LevelGridTest, LockedLevelsDoNothing) {
   open(1);
   tap(centreOf(icon(3)));
   h().step(60);
-  EXPECT_EQ(running<SmallLevelScene>(), grid);
-  EXPECT_EQ(running<GameScene>(), nullptr);
+  EXPECT_EQ(ox::runningLayer<SmallLevelScene>(), grid);
+  EXPECT_EQ(ox::runningLayer<GameScene>(), nullptr);
 }
 
 TEST_F(LevelGridTest, ASwipeTurnsThePageAndOpensNoLevel) {
@@ -120,7 +120,7 @@ TEST_F(LevelGridTest, ASwipeTurnsThePageAndOpensNoLevel) {
   swipe(from, from - ox::Vec2(Flag::WIN_W * 0.5f, 0));
   h().step(40);
   EXPECT_EQ(pages->getCurrentPageIndex(), 1);
-  EXPECT_EQ(running<SmallLevelScene>(), grid);
+  EXPECT_EQ(ox::runningLayer<SmallLevelScene>(), grid);
   // A drag that begins and ends on level 17 but travels more than a quarter of its height is
   // not a tap.
   ox::Sprite* i17 = icon(17);
@@ -129,20 +129,20 @@ TEST_F(LevelGridTest, ASwipeTurnsThePageAndOpensNoLevel) {
   swipe(at, at - ox::Vec2(0, 0.35f * hgt));
   h().step(60);
   EXPECT_EQ(pages->getCurrentPageIndex(), 1);
-  EXPECT_EQ(running<SmallLevelScene>(), grid);
-  EXPECT_EQ(running<GameScene>(), nullptr);
+  EXPECT_EQ(ox::runningLayer<SmallLevelScene>(), grid);
+  EXPECT_EQ(ox::runningLayer<GameScene>(), nullptr);
 }
 
 TEST_F(LevelGridTest, TheSameChapterKeepsItsPageAnotherStartsOnTheFirst) {
   SmallLevelScene::CURRENT_PAGE = 2;
   Flag::CURRENT_CHARPTER = 1;
   boot(&SmallLevelScene::createScene);
-  grid = running<SmallLevelScene>();
+  grid = ox::runningLayer<SmallLevelScene>();
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->getPageView()->getCurrentPageIndex(), 2) << "same chapter: the page left";
   ChpScene_Scroll::flag_fresh_smalllevel = true;
   go(SmallLevelScene::createScene());
-  grid = running<SmallLevelScene>();
+  grid = ox::runningLayer<SmallLevelScene>();
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->getPageView()->getCurrentPageIndex(), 0);
   EXPECT_FALSE(ChpScene_Scroll::flag_fresh_smalllevel);
@@ -158,7 +158,7 @@ TEST_F(LevelGridTest, TheBackKeyLeavesForHomeWithTheListAtTheBottom) {
   EXPECT_EQ(Flag::scrollPercent, 100);
   EXPECT_EQ(SmallLevelScene::CURRENT_PAGE, 1);
   EXPECT_FALSE(audio().effects().empty()) << "the click";
-  EXPECT_NE(running<StartScene>(), nullptr) << "the home scene replaced the grid";
+  EXPECT_NE(ox::runningLayer<StartScene>(), nullptr) << "the home scene replaced the grid";
 }
 
 TEST_F(LevelGridTest, TheBackButtonLeadsToTheChapterListAndKeepsItsPosition) {
@@ -167,7 +167,7 @@ TEST_F(LevelGridTest, TheBackButtonLeadsToTheChapterListAndKeepsItsPosition) {
   Flag::scrollPercent = 20;
   tap({0.065f * Flag::WIN_W, Flag::WIN_H - 0.065f * Flag::WIN_W});
   h().step(10);
-  EXPECT_EQ(running<SmallLevelScene>(), grid) << "after 0.3 s only";
+  EXPECT_EQ(ox::runningLayer<SmallLevelScene>(), grid) << "after 0.3 s only";
   ASSERT_TRUE(waitForScene<ChpScene_Scroll>(30));
   EXPECT_EQ(Flag::scrollPercent, 20);
   EXPECT_EQ(SmallLevelScene::CURRENT_PAGE, 2);
@@ -187,7 +187,7 @@ TEST_F(LevelGridTest, TheCoinLabelFollowsTheBalance) {
 TEST_F(LevelGridTest, ShortScreensNarrowThePagesAndShrinkTheIcons) {
   Flag::CURRENT_CHARPTER = 1;
   boot(&SmallLevelScene::createScene, false, {768, 1024});
-  grid = running<SmallLevelScene>();
+  grid = ox::runningLayer<SmallLevelScene>();
   ASSERT_NE(grid, nullptr);
   ASSERT_TRUE(Flag::beSmallPhone);
   EXPECT_FLOAT_EQ(grid->getPageView()->getContentSize().width, 0.8f * Flag::WIN_W);

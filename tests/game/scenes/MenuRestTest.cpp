@@ -42,7 +42,7 @@ class MenuRestTest : public MenuTest {
 
 TEST_F(MenuRestTest, TheHomeSceneComesToRestInItsRestPoseAndATouchWakesIt) {
   boot(&StartScene::createScene);
-  StartScene* home = running<StartScene>();
+  StartScene* home = ox::runningLayer<StartScene>();
   ASSERT_NE(home, nullptr);
   ASSERT_NE(home->getLogo(), nullptr);
   ASSERT_NE(home->getGlow(), nullptr);
@@ -86,7 +86,7 @@ TEST_F(MenuRestTest, TheHomeSceneComesToRestInItsRestPoseAndATouchWakesIt) {
 // Input keeps the home scene awake: a touch every few seconds, and it never rests.
 TEST_F(MenuRestTest, TheHomeSceneStaysAwakeWhileSomebodyPlays) {
   boot(&StartScene::createScene);
-  StartScene* home = running<StartScene>();
+  StartScene* home = ox::runningLayer<StartScene>();
   ASSERT_NE(home, nullptr);
   const ox::Vec2 nowhere{0.05f * Flag::WIN_W, 0.05f * Flag::WIN_H};
   for (int i = 0; i < 6; ++i) {
@@ -135,7 +135,7 @@ TEST_F(MenuRestTest, AStillMenuIsNotDrawnAgainUntilSomethingMoves) {
 // rests, the still picture is not drawn again, and a touch turns it again.
 TEST_F(MenuRestTest, TheStarRewardsGlowRestsAndATouchTurnsItAgain) {
   boot(&ChpScene_Scroll::createScene);
-  ChpScene_Scroll* list = running<ChpScene_Scroll>();
+  ChpScene_Scroll* list = ox::runningLayer<ChpScene_Scroll>();
   ASSERT_NE(list, nullptr);
   DialogStar* dialog = DialogStar::make(1, 2);
   ASSERT_NE(dialog, nullptr);

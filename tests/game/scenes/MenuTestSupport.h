@@ -11,6 +11,7 @@
 #include "engine/app/Headless.h"
 #include "engine/base/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/scene/RunningLayer.h"
 #include "engine/scene/Scene.h"
 #include "game/scenes/ChpScene_Scroll.h"
 #include "game/scenes/HelloWorld.h"
@@ -20,16 +21,6 @@
 #include "tests/game/GameTestSupport.h"
 
 namespace menutest {
-
-// The running scene's layer of type T, or null.
-template <class T>
-T* running() {
-  ox::Scene* s = ox::Director::getInstance()->getRunningScene();
-  if (!s) return nullptr;
-  for (ox::Node* child : s->getChildren())
-    if (auto* t = dynamic_cast<T*>(child)) return t;
-  return nullptr;
-}
 
 class MenuTest : public StoreTest {
  protected:
@@ -87,7 +78,7 @@ class MenuTest : public StoreTest {
   }
   template <class T>
   bool waitForScene(int frames = 400) {
-    return h().stepUntil([] { return running<T>() != nullptr; }, frames);
+    return h().stepUntil([] { return ox::runningLayer<T>() != nullptr; }, frames);
   }
   static ox::Vec2 centreOf(const ox::Node* n) {
     ox::Size s = n->getContentSize();
