@@ -3,9 +3,10 @@
 // and an ordinary board with nothing firing. Every frame from the touch until the turn settles
 // (at most kMaxFrames) is timed, update and draw apart; the counters are the worst frame and the
 // 99th percentile in milliseconds, and the most draw calls of a frame. Each moment is drawn on one
-// thread and on four (the rasterizer's row bands; the picture is the same). The update is also
-// timed in the thread's own CPU time (update_cpu_*): on a shared machine a frame during which the
-// thread waited for a core shows in the wall-clock figures only.
+// thread, on two and on four (the rasterizer's row bands, as the window draws on a machine of that
+// many cores; the picture is the same). The update is also timed in the thread's own CPU time
+// (update_cpu_*): on a shared machine a frame during which the thread waited for a core shows in
+// the wall-clock figures only.
 //
 // ORCH_HEAVY_SHOTS=DIR also writes the frame of each moment with the most triangles (the first of
 // them: the same frame in every build) as DIR/heavy-<moment>-<width>x<height>.png.
@@ -321,7 +322,7 @@ void BM_HeavyMoment(benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* b) {
   for (int m = 0; m < int(std::size(kMoments)); ++m) {
-    for (int threads : {1, 4}) {
+    for (int threads : {1, 2, 4}) {
       b->Args({m, 480, 800, threads});
       b->Args({m, 1080, 1920, threads});
     }

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace ox {
 
 namespace {
@@ -15,6 +19,17 @@ constexpr bool kThreads = true;
 #endif
 
 }  // namespace
+
+int RowBands::forThisMachine() {
+  if (!kThreads) return 1;
+  int cores = int(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  // A process held to some cores (taskset, a container's share) counts only those.
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
+  return std::clamp(cores, 1, kMostForMachine);
+}
 
 RowBands::RowBands(int threads) : bands_(std::clamp(threads, 1, 64)) {
   if (!kThreads) return;

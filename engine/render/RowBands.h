@@ -19,6 +19,12 @@ class RowBands {
   RowBands(const RowBands&) = delete;
   RowBands& operator=(const RowBands&) = delete;
 
+  // How many bands a frame is best drawn in here: the cores this process may run on, at most
+  // kMostForMachine (more threads than that gain little on a frame of the game's size); 1 where
+  // there are no threads.
+  static constexpr int kMostForMachine = 4;
+  static int forThisMachine();
+
   int bands() const { return bands_; }
   // Calls job(band) for every band 0..bands()-1, at once on the threads, and returns when all
   // are done.

@@ -28,6 +28,11 @@ void SdlSurfaceRenderer::setOutput(const Affine& frameToTarget, int x, int y, in
   outH_ = std::max(h, 1);
 }
 
+void SdlSurfaceRenderer::setDrawThreads(int threads) {
+  threads_ = std::max(threads, 1);
+  if (picture_) picture_->setThreads(threads_);
+}
+
 void SdlSurfaceRenderer::beginFrame(Color4B clear) {
   ++frame_;
   clear_ = clear;
@@ -64,8 +69,10 @@ void SdlSurfaceRenderer::endFrame() {
   lastHash_ = h;
   invalid_ = false;
   if (drawn_) {
-    if (!picture_ || picture_->width() != outW_ || picture_->height() != outH_)
+    if (!picture_ || picture_->width() != outW_ || picture_->height() != outH_) {
       picture_ = std::make_unique<SoftwareRenderer>(outW_, outH_);
+      picture_->setThreads(threads_);
+    }
     for (Texture* t : used)
       if (!t->hasPixels() && t->pixelsReleased()) TextureCache::reloadPixels(t);
     picture_->setViewTransform(pictureView);

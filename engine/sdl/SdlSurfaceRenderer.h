@@ -45,6 +45,10 @@ class SdlSurfaceRenderer : public Renderer {
   int drawCalls() const override { return calls_; }
   void sceneChanged() override;
 
+  // The rasterizer's threads (row bands; the picture is the same with any number).
+  void setDrawThreads(int threads);
+  int drawThreads() const { return threads_; }
+
   // The next frame is drawn whatever it holds (the window was uncovered or resized).
   void invalidate() { invalid_ = true; }
   // The last frame was drawn and copied to the surface; false when it was skipped as unchanged.
@@ -70,6 +74,7 @@ class SdlSurfaceRenderer : public Renderer {
   bool invalid_ = true;
   bool drawn_ = false;
   int calls_ = 0;
+  int threads_ = 1;
 
   uint64_t frame_ = 0;
   uint64_t sceneFrame_ = 0;  // the frame the running scene started on (0: the first scene)

@@ -11,6 +11,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/media/TextureCache.h"
+#include "engine/render/RowBands.h"
 #include "engine/sdl/SdlImage.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlSurfaceRenderer.h"
@@ -129,6 +130,8 @@ class SdlWindowView : public View {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto r = std::make_unique<SdlSurfaceRenderer>(window_);
     if (!r->ok()) return false;
+    r->setDrawThreads(g_options.drawThreads > 0 ? g_options.drawThreads
+                                                : RowBands::forThisMachine());
     surface_ = r.get();
     setRenderer(std::move(r));
     g_drawing = WindowDrawing::Cpu;

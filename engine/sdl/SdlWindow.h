@@ -18,6 +18,8 @@ struct WindowOptions {
   std::string title;  // the window's title; "" keeps the name the application gives the surface
   std::string screenshot;                       // PNG of the last frame, written when the loop ends
   WindowDrawing drawing = WindowDrawing::Auto;  // see chooseWindowDrawing
+  // Threads of the CPU drawing (0: one a core, up to RowBands::kMostForMachine).
+  int drawThreads = 0;
   // Called at the start of each frame's input, before the window's own events (replays).
   std::function<void()> inputHook;
 };

@@ -129,6 +129,7 @@ int runWindow(const DesktopOptions& o, const ReplayFile* replay) {
   wo.fullscreen = o.fullscreen;
   wo.screenshot = o.screenshot;
   ox::parseWindowDrawing(o.renderer, wo.drawing);  // checked by the option parser
+  wo.drawThreads = o.drawThreads;
   wo.title = "Orchardale";  // the game's name, not the surface's version-stamped one
   size_t next = 0;
   if (replay) {

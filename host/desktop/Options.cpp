@@ -49,6 +49,11 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
                  "rasterizer) or auto (gpu unless the only OpenGL is a software one)")
       ->check(CLI::IsMember({"auto", "gpu", "cpu"}))
       ->envname("ORCH_RENDERER");
+  cli.add_option("--draw-threads", o.drawThreads,
+                 "Threads the game's own rasterizer draws the window with (0: one a core, up "
+                 "to 4; the picture is the same with any number)")
+      ->check(CLI::Range(0, 16))
+      ->envname("ORCH_DRAW_THREADS");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -19,6 +19,7 @@ struct DesktopOptions {
   bool fullscreen = false;
   bool report = false;            // print what a headless run ended on (RunReport.h)
   std::string renderer = "auto";  // the window's drawing: auto, gpu or cpu (WindowDrawing.h)
+  int drawThreads = 0;            // threads of the window's CPU drawing; 0: one a core, up to 4
 };
 
 // Parses argv. Returns -1 to go on, else the exit status (help, version, usage error).

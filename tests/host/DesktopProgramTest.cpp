@@ -47,6 +47,7 @@ TEST(DesktopProgram, HeadlessRunsThatCannotDoTheirJobSayWhyAndFail) {
        "--seed: expected a whole number from 0 to 2147483647"},
       {"--headless --frames 5 --seed 99999999999", 2, "--seed: expected a whole number"},
       {"--frames 5 --report", 2, "--report needs --headless"},
+      {"--headless --frames 5 --draw-threads 17", 2, "--draw-threads: Value 17 not in range"},
       {"--headless --frames 5 --script /dev/zero", 2, "/dev/zero: is larger than 16 MB"},
       {"--headless --frames 5 --script " + kLevels, 2, kLevels + ": is a folder, not a file"},
       {"--headless --frames 5 --script /nonexistent/script.txt", 2, "cannot be read"},
