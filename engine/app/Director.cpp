@@ -75,7 +75,7 @@ void Director::switchScene() {
     if (Renderer* r = view_->getRenderer()) r->sceneChanged();
 }
 
-void Director::mainLoop() {
+void Director::mainLoop(bool draw) {
   if (!animating_ || ended_) return;
   ++frames_;
   scheduler_.setFrame(frames_);
@@ -88,7 +88,7 @@ void Director::mainLoop() {
     scheduler_.update(dt);
   }
   if (next_) switchScene();
-  drawScene();
+  if (draw) drawScene();
   AutoreleasePool::instance().drain();
   clock().advance(interval_);
 }

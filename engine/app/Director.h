@@ -47,7 +47,8 @@ class Director {
   Node* getNotificationNode() const { return notification_; }
 
   // One frame of fixed length (the animation interval). Does nothing while the loop is stopped.
-  void mainLoop();
+  // draw false: the frame is updated but not drawn (a window loop catching up with the clock).
+  void mainLoop(bool draw = true);
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }

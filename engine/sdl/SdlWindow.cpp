@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/FramePacer.h"
 #include "engine/base/Log.h"
 #include "engine/media/TextureCache.h"
 #include "engine/render/RowBands.h"
@@ -323,26 +324,24 @@ WindowDrawing sdlWindowDrawing() {
 int runSdlLoop(Application& app) {
   Director* d = Director::getInstance();
   const Uint64 freq = SDL_GetPerformanceFrequency();
-  double next = SDL_GetPerformanceCounter() / double(freq);
+  auto seconds = [freq] { return double(SDL_GetPerformanceCounter()) / double(freq); };
+  FramePacer pacer(d->getAnimationInterval(), seconds());
   while (!d->isEnded()) {
     if (!d->isAnimating()) {
       // In the background: sleep until the window hears something (at most a quarter second, so
       // that the end of the program is seen), then only look for the way back.
       SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
       if (View* v = d->getOpenGLView()) v->pollEvents();
-      next = SDL_GetPerformanceCounter() / double(freq);
+      pacer.restart(seconds());
       continue;
     }
-    d->mainLoop();
-    // Pace at the director's interval whatever the monitor's refresh rate: sleep until the next
-    // tick (a frame the window skipped as unchanged costs only its update).
-    next += d->getAnimationInterval();
-    double now = SDL_GetPerformanceCounter() / double(freq);
-    if (next > now) {
-      SDL_Delay(static_cast<Uint32>((next - now) * 1000 + 0.5));
-    } else if (now - next > 0.25) {
-      next = now;  // far behind (a stall): do not race to catch up
-    }
+    d->mainLoop(pacer.drawNext());
+    // Ticks at the director's interval whatever the monitor's refresh rate: sleep until the next
+    // one (a frame the window skipped as unchanged costs only its update); behind the clock (a
+    // display slower than the ticks waits in its vsync, a frame slow to draw), the next ticks only
+    // update until the loop has caught up.
+    const double wait = pacer.afterTick(seconds());
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000 + 0.5));
   }
   (void)app;
   if (!g_options.screenshot.empty() && g_window && d->getOpenGLView() == g_window)
