@@ -1,6 +1,9 @@
 // Row loops of the CPU rasterizer: nearest or bilinear sampling, tint, normal and additive
-// blending with exact 8-bit rounding; textured rows also in SSE2, two pixels at a time.
+// blending with exact 8-bit rounding; textured rows also in SSE2, two pixels at a time, and
+// smoothed rows four at a time where the processor has AVX2 (RasterSpansAvx2.cpp).
 #include "engine/render/RasterSpans.h"
+
+#include "engine/render/RasterWide.h"
 
 #include <algorithm>
 #include <bit>
@@ -364,9 +367,62 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
   if (x == x1) scalarSpan<Sample::Linear, Tint, Additive, false>(s, dst, x, x, cy, u, v);
 }
 
+// Smoothed rows four pixels at a time (AVX2 kernels): the pixels whose four texels need no
+// clamping go to the kernel, the row's ends (where smoothing clamps at the texture rectangle) to
+// the two-pixel loop. Unscaled rows on texel centres copy, as in the two-pixel loop.
+template <bool Tint, bool Additive>
+void linearSpanWide(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u,
+                    int64_t v) {
+  constexpr int64_t one = int64_t(1) << 32;
+  const int64_t fu = u - kFixedHalf, fv = v - kFixedHalf;
+  if (s.dv == 0 && s.du == one && ((fu | fv) & (one - 1)) == 0 && fv >= s.vLo && fv <= s.vHi)
+    return linearSpan<Tint, Additive>(s, dst, x0, x1, cy, u, v);
+  const int n = x1 - x0 + 1;
+  // Unclamped, and the right (lower) neighbour inside the texture.
+  const int64_t uMax = std::min(s.uHi, (int64_t(s.tw) - 1) * one - 1);
+  const int64_t vMax = std::min(s.vHi, (int64_t(s.th) - 1) * one - 1);
+  auto inside = [&](int k) {
+    const int64_t pu = fu + k * s.du;
+    if (pu < s.uLo || pu > uMax) return false;
+    if (s.dv == 0) return true;
+    const int64_t pv = fv + k * s.dv;
+    return pv >= s.vLo && pv <= vMax;
+  };
+  // u and v move steadily along the row, so the pixels inside are one run.
+  int lo = 0;
+  while (lo < n && !inside(lo)) ++lo;
+  if (lo == n) return linearSpanAny<Tint, Additive>(s, dst, x0, x1, cy, u, v);
+  int hi = n - 1;
+  while (!inside(hi)) --hi;
+  if (lo > 0) linearSpanAny<Tint, Additive>(s, dst, x0, x0 + lo - 1, cy, u, v);
+  uint8_t* run = dst + size_t(lo) * 4;
+  const int64_t ru = fu + lo * s.du;
+  if (s.dv == 0) {
+    const int64_t cv = std::clamp(fv, s.vLo, s.vHi);
+    const uint32_t wy = uint32_t(cv >> 24) & 255u;
+    const int iy = std::min(int(cv >> 32), s.th - 1), by = std::min(int(cv >> 32) + 1, s.th - 1);
+    const size_t stride = size_t(s.tw) * 4;
+    wide::alongRow<Tint, Additive>(s, run, hi - lo + 1, ru, s.texels + size_t(iy) * stride,
+                                   s.texels + size_t(by) * stride, wy);
+  } else {
+    wide::anyRow<Tint, Additive>(s, run, hi - lo + 1, ru, fv + lo * s.dv);
+  }
+  if (hi < n - 1)
+    linearSpanAny<Tint, Additive>(s, dst + size_t(hi + 1) * 4, x0 + hi + 1, x1, cy,
+                                  u + (hi + 1) * s.du, v + (hi + 1) * s.dv);
+}
+
 #endif
 
 }  // namespace
+
+SpanIsa bestSpanIsa() {
+#if defined(__SSE2__) && defined(__x86_64__)
+  return wide::available() ? SpanIsa::Avx2 : SpanIsa::Sse2;
+#else
+  return SpanIsa::Scalar;
+#endif
+}
 
 SpanFn pickScalarSpan(bool textured, bool smooth, bool tint, bool additive, bool gradient) {
   if (!textured) return scalarFor<Sample::None>(tint, additive, gradient);
@@ -374,17 +430,26 @@ SpanFn pickScalarSpan(bool textured, bool smooth, bool tint, bool additive, bool
                 : scalarFor<Sample::Nearest>(tint, additive, gradient);
 }
 
-SpanFn pickSpan(bool textured, bool smooth, bool tint, bool additive, bool gradient) {
+SpanFn pickSpan(bool textured, bool smooth, bool tint, bool additive, bool gradient, SpanIsa isa) {
 #if defined(__SSE2__) && defined(__x86_64__)
-  if (textured && smooth && !gradient) {
-    if (tint) return additive ? linearSpan<true, true> : linearSpan<true, false>;
-    return additive ? linearSpan<false, true> : linearSpan<false, false>;
+  if (isa == SpanIsa::Avx2 && !wide::available()) isa = SpanIsa::Sse2;
+  if (isa == SpanIsa::Avx2 && textured && smooth && !gradient) {
+    if (tint) return additive ? linearSpanWide<true, true> : linearSpanWide<true, false>;
+    return additive ? linearSpanWide<false, true> : linearSpanWide<false, false>;
   }
-  if (!textured && !gradient) return additive ? flatSpan<true> : flatSpan<false>;
-  if (textured && !gradient) {
-    if (tint) return additive ? nearestSpan<true, true> : nearestSpan<true, false>;
-    return additive ? nearestSpan<false, true> : nearestSpan<false, false>;
+  if (isa != SpanIsa::Scalar) {
+    if (textured && smooth && !gradient) {
+      if (tint) return additive ? linearSpan<true, true> : linearSpan<true, false>;
+      return additive ? linearSpan<false, true> : linearSpan<false, false>;
+    }
+    if (!textured && !gradient) return additive ? flatSpan<true> : flatSpan<false>;
+    if (textured && !gradient) {
+      if (tint) return additive ? nearestSpan<true, true> : nearestSpan<true, false>;
+      return additive ? nearestSpan<false, true> : nearestSpan<false, false>;
+    }
   }
+#else
+  (void)isa;
 #endif
   return pickScalarSpan(textured, smooth, tint, additive, gradient);
 }

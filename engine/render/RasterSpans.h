@@ -23,9 +23,18 @@ struct SpanSetup {
 using SpanFn = void (*)(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u,
                         int64_t v);
 
+// The vector instructions a row loop may use: SSE2 two pixels at a time, AVX2 four (where the
+// processor has it), or none.
+enum class SpanIsa { Scalar, Sse2, Avx2 };
+
+// The widest this program and processor run.
+SpanIsa bestSpanIsa();
+
 // The loop for one kind of primitive. tint: the flat colour is not opaque white; gradient: the
-// colour varies (planes in SpanSetup); smooth: bilinear sampling, else nearest.
-SpanFn pickSpan(bool textured, bool smooth, bool tint, bool additive, bool gradient);
+// colour varies (planes in SpanSetup); smooth: bilinear sampling, else nearest. Loops of `isa` or
+// narrower (every one draws the same pixels).
+SpanFn pickSpan(bool textured, bool smooth, bool tint, bool additive, bool gradient,
+                SpanIsa isa = bestSpanIsa());
 
 // The same loop without vector instructions: what the vector loops must match bit for bit.
 SpanFn pickScalarSpan(bool textured, bool smooth, bool tint, bool additive, bool gradient);

@@ -248,11 +248,18 @@ TEST_F(SoftwareRendererTest, SharedEdgesBlendOnceAndTheFrameEdgeCuts) {
   }
 }
 
+// Every vector loop this processor runs (two and four pixels a step) against the scalar loop:
+// small textures whose rows clamp at every edge, larger ones whose rows run long inside them,
+// steps of either sign, rows turned a quarter (no step in u), rectangles reaching past the
+// texture, rows on texel centres, and additive rows over pixels partly white already.
 TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
+  std::vector<ox::SpanIsa> isas{ox::SpanIsa::Sse2};
+  if (ox::bestSpanIsa() == ox::SpanIsa::Avx2) isas.push_back(ox::SpanIsa::Avx2);
   std::mt19937 rng(7);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  for (int round = 0; round < 1200; ++round) {
-    int tw = pick(1, 9), th = pick(1, 9);
+  for (int round = 0; round < 2000; ++round) {
+    const bool large = pick(0, 2) == 0;
+    int tw = pick(1, large ? 40 : 9), th = pick(1, large ? 40 : 9);
     std::vector<uint8_t> tex(size_t(tw) * size_t(th) * 4);
     for (uint8_t& b : tex) b = uint8_t(pick(0, 3) == 0 ? 0 : pick(0, 3) == 0 ? 255 : pick(0, 255));
     ox::SpanSetup s;
@@ -267,10 +274,13 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
     const int64_t one = int64_t(1) << 32;
     s.du = int64_t(pick(-3 * 65536, 3 * 65536)) << 16;
     s.dv = pick(0, 1) ? 0 : int64_t(pick(-65536, 65536)) << 16;
+    if (pick(0, 5) == 0) s.du = 0;  // turned a quarter
     s.uLo = int64_t(pick(0, tw - 1)) * one;
     s.uHi = std::max(s.uLo, int64_t(pick(0, tw)) * one - one);
     s.vLo = int64_t(pick(0, th - 1)) * one;
     s.vHi = std::max(s.vLo, int64_t(pick(0, th)) * one - one);
+    if (pick(0, 9) == 0) s.uHi += int64_t(pick(1, 2)) * one;  // texture coordinates past 1
+    if (pick(0, 9) == 0) s.vHi += int64_t(pick(1, 2)) * one;
     bool tint = pick(0, 1), additive = pick(0, 1), smooth = pick(0, 2) != 0;
     const bool textured = pick(0, 4) != 0;  // else a flat colour
     if (tint) {
@@ -286,18 +296,23 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
       s.du = one, s.dv = 0;
       if (pick(0, 1)) u = (u & ~(one - 1)) + one / 2, v = (v & ~(one - 1)) + one / 2;
     }
-    int n = pick(1, 20);
+    int n = pick(1, large ? 48 : 20);
     std::vector<uint8_t> row(size_t(n) * 4 + 8);
     for (uint8_t& b : row) b = uint8_t(pick(0, 255));
     if (pick(0, 2) == 0)  // white already in places: light added there changes nothing
       for (size_t i = 0; i + 4 <= row.size(); i += 4)
         if (pick(0, 2) != 0) row[i] = row[i + 1] = row[i + 2] = 255;
-    std::vector<uint8_t> vec = row, scalar = row;
-    ox::pickSpan(true, smooth, tint, additive, false)(s, vec.data() + 4, 0, n - 1, 0.5f, u, v);
-    ox::pickScalarSpan(true, smooth, tint, additive, false)(s, scalar.data() + 4, 0, n - 1, 0.5f, u,
-                                                            v);
-    ASSERT_EQ(vec, scalar) << "round " << round << " tint " << tint << " additive " << additive
-                           << " smooth " << smooth << " textured " << textured;
+    std::vector<uint8_t> scalar = row;
+    ox::pickScalarSpan(textured, smooth, tint, additive, false)(s, scalar.data() + 4, 0, n - 1,
+                                                                0.5f, u, v);
+    for (ox::SpanIsa isa : isas) {
+      std::vector<uint8_t> vec = row;
+      ox::pickSpan(textured, smooth, tint, additive, false, isa)(s, vec.data() + 4, 0, n - 1, 0.5f,
+                                                                 u, v);
+      ASSERT_EQ(vec, scalar) << "round " << round << " isa " << int(isa) << " tint " << tint
+                             << " additive " << additive << " smooth " << smooth << " textured "
+                             << textured;
+    }
   }
 }
 

@@ -1,0 +1,226 @@
+// Smoothed rows four pixels at a time in AVX2 (compiled for it function by function, so the rest
+// of the program runs on any x86-64). Each pixel's two texel pairs come in one 64-bit load each;
+// mixing, tint and blending are the scalar loop's arithmetic in 16-bit lanes.
+#include <cstddef>
+#include <cstring>
+
+#include "engine/render/RasterWide.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORCH_RASTER_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace ox::wide {
+
+#ifdef ORCH_RASTER_AVX2
+
+bool available() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+namespace {
+
+#define ORCH_AVX2 __attribute__((target("avx2")))
+
+inline uint64_t load64(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// a × b / 255 rounded, lane by lane (no product or sum leaves 16 bits).
+ORCH_AVX2 inline __m256i mul255v(__m256i x, __m256i y) {
+  __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+// a + (b - a) × w / 256, rounded down, as the scalar loop's two-channel mix.
+ORCH_AVX2 inline __m256i lerpv(__m256i a, __m256i b, __m256i w) {
+  __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, iw), _mm256_mullo_epi16(b, w)),
+                           8);
+}
+
+// The weight in bits 24..31 of four fixed-point coordinates, each spread over its pixel's four
+// lanes.
+ORCH_AVX2 inline __m256i weights(int64_t f0, int64_t f1, int64_t f2, int64_t f3) {
+  const uint64_t w = (uint64_t(f0 >> 24) & 255u) | (uint64_t(f1 >> 24) & 255u) << 16 |
+                     (uint64_t(f2 >> 24) & 255u) << 32 | (uint64_t(f3 >> 24) & 255u) << 48;
+  const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
+                                          4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
+  return _mm256_shuffle_epi8(_mm256_set1_epi64x(int64_t(w)), spread);
+}
+
+// Four pixels already white: adding light leaves them as they are (their alpha is kept).
+ORCH_AVX2 inline bool whiteFour(const uint8_t* dst) {
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(d, alpha), _mm_set1_epi8(-1))) == 0xFFFF;
+}
+
+// The texel pairs of four pixels (each left texel and its right neighbour in one word, rows `top`
+// and `bottom`) mixed as the scalar loop mixes them, tinted, and blended into the pixels at dst.
+// Samples of alpha 0 leave their pixels as they were, as in the scalar loop.
+template <bool Tint, bool Additive, bool Copy>
+ORCH_AVX2 inline void four(uint8_t* dst, __m256i top, __m256i bottom, __m256i wx, __m256i wy,
+                           __m256i tint) {
+  const __m256i texelAlpha = _mm256_set1_epi32(int(0xFF000000u));
+  if (!Copy && _mm256_testz_si256(_mm256_or_si256(top, bottom), texelAlpha)) return;
+  const __m256i zero = _mm256_setzero_si256();
+  // Lanes: pixels 0 and 1 in the low half, 2 and 3 in the high; left texels apart from right.
+  top = _mm256_shuffle_epi32(top, _MM_SHUFFLE(3, 1, 2, 0));
+  bottom = _mm256_shuffle_epi32(bottom, _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i h0 = lerpv(_mm256_unpacklo_epi8(top, zero), _mm256_unpackhi_epi8(top, zero), wx);
+  const __m256i h1 =
+      lerpv(_mm256_unpacklo_epi8(bottom, zero), _mm256_unpackhi_epi8(bottom, zero), wx);
+  __m256i t = lerpv(h0, h1, wy);
+  __m256i out;
+  if constexpr (Copy) {
+    out = t;  // an opaque untinted sample is the pixel
+  } else {
+    const __m256i alpha = _mm256_set1_epi64x(int64_t(0xFFFF000000000000ull));
+    if constexpr (Tint) t = mul255v(t, tint);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
+    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst)));
+    if constexpr (Additive) {
+      out = _mm256_add_epi16(d, _mm256_andnot_si256(alpha, mul255v(t, a)));
+    } else {
+      const __m256i src =
+          _mm256_or_si256(_mm256_andnot_si256(alpha, mul255v(t, a)), _mm256_and_si256(alpha, t));
+      out = _mm256_add_epi16(src, mul255v(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+    }
+  }
+  const __m256i packed =
+      _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), _MM_SHUFFLE(3, 1, 2, 0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(packed));
+}
+
+ORCH_AVX2 inline __m256i tintOf(const SpanSetup& s) {
+  const int64_t c = int64_t(s.r) | int64_t(s.g) << 16 | int64_t(s.b) << 32 | int64_t(s.a) << 48;
+  return _mm256_set1_epi64x(c);
+}
+
+ORCH_AVX2 inline __m256i pairs(const uint8_t* p0, const uint8_t* p1, const uint8_t* p2,
+                               const uint8_t* p3) {
+  return _mm256_set_epi64x(int64_t(load64(p3)), int64_t(load64(p2)), int64_t(load64(p1)),
+                           int64_t(load64(p0)));
+}
+
+// The last pixels of a row, fewer than four, are drawn through a copy: the spare lanes repeat
+// the last pixel, and are white so that additive rows may skip them.
+struct Tail {
+  alignas(16) uint8_t buf[16];
+  uint8_t* dst;
+  int count;
+  Tail(uint8_t* d, int c) : dst(d), count(c) {
+    std::memset(buf, 255, sizeof buf);
+    std::memcpy(buf, dst, size_t(count) * 4);
+  }
+  ~Tail() { std::memcpy(dst, buf, size_t(count) * 4); }
+  // The pixel a lane draws.
+  int pixel(int lane) const { return lane < count ? lane : count - 1; }
+};
+
+template <bool Tint, bool Additive, bool Copy>
+ORCH_AVX2 inline void alongFour(uint8_t* out, const uint8_t* row0, const uint8_t* row1, int64_t f0,
+                                int64_t f1, int64_t f2, int64_t f3, __m256i wy, __m256i tint) {
+  if (Additive && whiteFour(out)) return;
+  const size_t i0 = size_t(f0 >> 32) * 4, i1 = size_t(f1 >> 32) * 4;
+  const size_t i2 = size_t(f2 >> 32) * 4, i3 = size_t(f3 >> 32) * 4;
+  four<Tint, Additive, Copy>(out, pairs(row0 + i0, row0 + i1, row0 + i2, row0 + i3),
+                             pairs(row1 + i0, row1 + i1, row1 + i2, row1 + i3),
+                             weights(f0, f1, f2, f3), wy, tint);
+}
+
+template <bool Tint, bool Additive, bool Copy>
+ORCH_AVX2 void alongRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu,
+                            const uint8_t* row0, const uint8_t* row1, uint32_t wy) {
+  const __m256i tint = tintOf(s), wyv = _mm256_set1_epi16(short(wy));
+  const int64_t du = s.du;
+  int k = 0;
+  for (; k + 4 <= n; k += 4, dst += 16, fu += 4 * du)
+    alongFour<Tint, Additive, Copy>(dst, row0, row1, fu, fu + du, fu + 2 * du, fu + 3 * du, wyv,
+                                    tint);
+  if (k < n) {
+    Tail t(dst, n - k);
+    alongFour<Tint, Additive, Copy>(t.buf, row0, row1, fu, fu + t.pixel(1) * du,
+                                    fu + t.pixel(2) * du, fu + t.pixel(3) * du, wyv, tint);
+  }
+}
+
+template <bool Tint, bool Additive>
+ORCH_AVX2 inline void anyFour(uint8_t* out, const SpanSetup& s, int64_t fu, int64_t fv, int k0,
+                              int k1, int k2, int k3, __m256i tint) {
+  if (Additive && whiteFour(out)) return;
+  const int64_t du = s.du, dv = s.dv;
+  const size_t stride = size_t(s.tw) * 4;
+  const int64_t u0 = fu + k0 * du, u1 = fu + k1 * du, u2 = fu + k2 * du, u3 = fu + k3 * du;
+  const int64_t v0 = fv + k0 * dv, v1 = fv + k1 * dv, v2 = fv + k2 * dv, v3 = fv + k3 * dv;
+  const uint8_t* p0 = s.texels + size_t(v0 >> 32) * stride + size_t(u0 >> 32) * 4;
+  const uint8_t* p1 = s.texels + size_t(v1 >> 32) * stride + size_t(u1 >> 32) * 4;
+  const uint8_t* p2 = s.texels + size_t(v2 >> 32) * stride + size_t(u2 >> 32) * 4;
+  const uint8_t* p3 = s.texels + size_t(v3 >> 32) * stride + size_t(u3 >> 32) * 4;
+  four<Tint, Additive, false>(out, pairs(p0, p1, p2, p3),
+                              pairs(p0 + stride, p1 + stride, p2 + stride, p3 + stride),
+                              weights(u0, u1, u2, u3), weights(v0, v1, v2, v3), tint);
+}
+
+template <bool Tint, bool Additive>
+ORCH_AVX2 void anyRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, int64_t fv) {
+  const __m256i tint = tintOf(s);
+  int k = 0;
+  for (; k + 4 <= n; k += 4, dst += 16)
+    anyFour<Tint, Additive>(dst, s, fu, fv, k, k + 1, k + 2, k + 3, tint);
+  if (k < n) {
+    Tail t(dst, n - k);
+    anyFour<Tint, Additive>(t.buf, s, fu, fv, k, k + t.pixel(1), k + t.pixel(2), k + t.pixel(3),
+                            tint);
+  }
+}
+
+}  // namespace
+
+template <bool Tint, bool Additive>
+void alongRow(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, const uint8_t* row0,
+              const uint8_t* row1, uint32_t wy) {
+  if (!Tint && !Additive && s.opaque)
+    alongRowLoop<false, false, true>(s, dst, n, fu, row0, row1, wy);
+  else
+    alongRowLoop<Tint, Additive, false>(s, dst, n, fu, row0, row1, wy);
+}
+
+template <bool Tint, bool Additive>
+void anyRow(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, int64_t fv) {
+  anyRowLoop<Tint, Additive>(s, dst, n, fu, fv);
+}
+
+#else
+
+bool available() {
+  return false;
+}
+
+template <bool Tint, bool Additive>
+void alongRow(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*, const uint8_t*, uint32_t) {}
+
+template <bool Tint, bool Additive>
+void anyRow(const SpanSetup&, uint8_t*, int, int64_t, int64_t) {}
+
+#endif
+
+template void alongRow<false, false>(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*,
+                                     const uint8_t*, uint32_t);
+template void alongRow<false, true>(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*,
+                                    const uint8_t*, uint32_t);
+template void alongRow<true, false>(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*,
+                                    const uint8_t*, uint32_t);
+template void alongRow<true, true>(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*,
+                                   const uint8_t*, uint32_t);
+template void anyRow<false, false>(const SpanSetup&, uint8_t*, int, int64_t, int64_t);
+template void anyRow<false, true>(const SpanSetup&, uint8_t*, int, int64_t, int64_t);
+template void anyRow<true, false>(const SpanSetup&, uint8_t*, int, int64_t, int64_t);
+template void anyRow<true, true>(const SpanSetup&, uint8_t*, int, int64_t, int64_t);
+
+}  // namespace ox::wide
