@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/actions/Action.h"
+#include "engine/app/Director.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/media/Label.h"
 #include "game/board/Cube.h"
@@ -239,7 +240,17 @@ void Candy::moveToSpecial(ox::Vec2 position) {
 
 // --- per-frame update
 
+void Candy::watchReveal() {
+  ox::Director::getInstance()->getScheduler()->resumeTarget(this);
+}
+
 void Candy::update(float) {
+  if (!isAboveBoard && !hideAtPortal) {
+    // Nothing to show or hide: the update keeps its place in the frame's order, but is not
+    // called until watchReveal(). A piece has no timers, so only this update is paused.
+    ox::Director::getInstance()->getScheduler()->pauseTarget(this);
+    return;
+  }
   if (GameScene::STATE_OF_GAME != 1) return;
   if (isAboveBoard && !isVisible() && Flag::Len > 0) {
     int col = int((getPositionX() - GameScene::P_Zero.x) / Flag::Len);

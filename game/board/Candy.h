@@ -79,10 +79,14 @@ class Candy : public ox::Sprite {
   bool isReadyCrush = false;
   Cube* portalFrom = nullptr;
   Cube* portalTo = nullptr;
+  // Hidden by the per-frame update once it has gone half way into its portal's entry cell. Set
+  // with the portal passage (moveByForTrans), cleared by the update or on reaching the exit.
   bool hideAtPortal = false;
   bool isSpringing = false;
   float fallTimePerCell = 0;
   bool isFromTop = false;
+  // A refill piece above the board, shown by the per-frame update once it is a third of a cell
+  // above its column's top cell. Set by the refill queue (Fall::addQueue), cleared on landing.
   bool isAboveBoard = false;
   bool isLocked = false;
   int moveState = 0;  // 0 at rest, 1 moving, 2 just arrived
@@ -180,7 +184,11 @@ class Candy : public ox::Sprite {
   void doCrush_wx_X();
   // ===== end of blockers =====
 
+  // The per-frame update shows a refill piece coming onto the board and hides one passing into a
+  // portal; while neither flag is set it has nothing to do and is paused. Whoever sets
+  // isAboveBoard or hideAtPortal calls watchReveal() so that it runs again.
   void update(float dt) override;
+  void watchReveal();
   void update_sec(float dt) {}
   ~Candy() override = default;
 

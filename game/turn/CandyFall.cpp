@@ -110,6 +110,7 @@ void Candy::moveByForTrans(Cube* exitCell) {
   if (GameScene::array_candy[entry->column][entry->row] == this)
     GameScene::array_candy[entry->column][entry->row] = nullptr;
   hideAtPortal = true;
+  watchReveal();
   portalFrom = entry;
   portalTo = exitCell;
   runAction(ox::Sequence::create(ox::MoveBy::create(Fall::kPortalLeg, ox::Vec2(0, -Flag::Len)),

@@ -296,6 +296,7 @@ std::vector<Candy*> Fall::addQueue(int count, int column) {
         Candy::make(GameScene::layerCandy, ox::Vec2(x, y0 + i * Flag::Len), colours[i], kind, true);
     if (!p) continue;
     p->isAboveBoard = true;
+    p->watchReveal();
     p->setVisible(false);
     GameScene::addCandyToList(p);
     out.push_back(p);
