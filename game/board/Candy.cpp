@@ -157,6 +157,7 @@ Candy* Candy::getDemoCandy(int color) {
 }
 
 bool Candy::hasMoving() {
+  if (decltype(moveState)::holders() == 0) return false;  // no piece anywhere moves
   for (Candy* c : GameScene::list_Candy)
     if (c && c->moveState == 1) return true;
   return false;

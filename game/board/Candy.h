@@ -9,6 +9,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/media/Sprite.h"
+#include "game/board/CountedValue.h"
 
 class Cube;
 
@@ -89,7 +90,9 @@ class Candy : public ox::Sprite {
   // above its column's top cell. Set by the refill queue (Fall::addQueue), cleared on landing.
   bool isAboveBoard = false;
   bool isLocked = false;
-  int moveState = 0;  // 0 at rest, 1 moving, 2 just arrived
+  // 0 at rest, 1 moving, 2 just arrived; pieces moving are counted for hasMoving().
+  struct MovingTag;
+  CountedValue<MovingTag, int, 1> moveState = 0;
   bool isNewSpecial = false;
   bool isBombing = false;
   bool kingIdle = true;

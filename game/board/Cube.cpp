@@ -89,6 +89,7 @@ int Cube::getCubeIndex() const {
 }
 
 bool Cube::hasBooming() {
+  if (decltype(isBooming)::holders() == 0) return false;  // no cell anywhere is blasted
   for (Cube* c : GameScene::list_Cube)
     if (isExist(c) && c->isBooming) return true;
   return false;

@@ -8,6 +8,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/media/Sprite.h"
+#include "game/board/CountedValue.h"
 
 class Candy;
 
@@ -49,9 +50,11 @@ class Cube : public ox::Sprite {
   bool beCoveredByStatic = false;      // barrier flag: a blocker covers the piece
   bool is_good_doorout = false;        // portal exit whose entry held a piece at the last check
   bool hasBrick = false;
-  bool isFruitExit = false;          // goal fruits arriving here leave the board
-  bool isEmpty = true;               // no piece occupies the cell
-  bool isBooming = false;            // being blasted
+  bool isFruitExit = false;  // goal fruits arriving here leave the board
+  bool isEmpty = true;       // no piece occupies the cell
+  // Being blasted; cells blasted are counted, for hasBooming() and the countdown's timer.
+  struct BoomingTag;
+  CountedValue<BoomingTag, bool, true> isBooming = false;
   bool isDoorIn = false;             // portal entry
   bool isDoorOut = false;            // portal exit
   float doorFrom = -1, doorTo = -1;  // on an entry: its own index and the exit's

@@ -358,6 +358,7 @@ void GameScene::makeCubes() {
   if (layerCube)
     layerCube->schedule(
         [cells](float) {
+          if (decltype(Cube::isBooming)::holders() == 0) return;  // no cell counts down
           for (Cube* c : cells) c->tickBooming();
         },
         Cube::kBoomingTick, "booming");

@@ -24,6 +24,7 @@ namespace sim {
 
 std::vector<Swap> possibleSwaps() {
   std::vector<Swap> out;
+  out.reserve(GameScene::list_Cube.size());
   for (Cube* cell : GameScene::list_Cube) {
     if (!cell || !cell->getCandy()) continue;
     Candy* partner = cell->hasMatch();
