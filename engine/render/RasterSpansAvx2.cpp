@@ -36,18 +36,19 @@ ORCH_AVX2 inline __m256i mul255v(__m256i x, __m256i y) {
   return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
 }
 
-// a + (b - a) × w / 256, rounded down, as the scalar loop's two-channel mix.
-ORCH_AVX2 inline __m256i lerpv(__m256i a, __m256i b, __m256i w) {
-  __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, iw), _mm256_mullo_epi16(b, w)),
-                           8);
+// The scalar loop's two-texel mix, a + (b - a) × w / 256 rounded down, in one signed multiply:
+// w7 is the weight × 128 (under 2^15), and the high half of 2(b - a) × 128w is that quotient.
+ORCH_AVX2 inline __m256i lerpv(__m256i a, __m256i b, __m256i w7) {
+  const __m256i d = _mm256_sub_epi16(b, a);
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(d, d), w7));
 }
 
-// The weight in bits 24..31 of four fixed-point coordinates, each spread over its pixel's four
-// lanes.
+// The weight in bits 24..31 of four fixed-point coordinates, × 128, each spread over its pixel's
+// four lanes.
 ORCH_AVX2 inline __m256i weights(int64_t f0, int64_t f1, int64_t f2, int64_t f3) {
-  const uint64_t w = (uint64_t(f0 >> 24) & 255u) | (uint64_t(f1 >> 24) & 255u) << 16 |
-                     (uint64_t(f2 >> 24) & 255u) << 32 | (uint64_t(f3 >> 24) & 255u) << 48;
+  constexpr uint64_t kWeight = 255u << 7;
+  const uint64_t w = (uint64_t(f0 >> 17) & kWeight) | (uint64_t(f1 >> 17) & kWeight) << 16 |
+                     (uint64_t(f2 >> 17) & kWeight) << 32 | (uint64_t(f3 >> 17) & kWeight) << 48;
   const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
                                           4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
   return _mm256_shuffle_epi8(_mm256_set1_epi64x(int64_t(w)), spread);
@@ -116,11 +117,21 @@ struct Tail {
   int count;
   Tail(uint8_t* d, int c) : dst(d), count(c) {
     std::memset(buf, 255, sizeof buf);
-    std::memcpy(buf, dst, size_t(count) * 4);
+    copy(buf, dst, count);
   }
-  ~Tail() { std::memcpy(dst, buf, size_t(count) * 4); }
+  ~Tail() { copy(dst, buf, count); }
   // The pixel a lane draws.
   int pixel(int lane) const { return lane < count ? lane : count - 1; }
+  // Copies of a known size (no library call).
+  static void copy(uint8_t* to, const uint8_t* from, int pixels) {
+    if (pixels == 3) {
+      std::memcpy(to, from, 12);
+    } else if (pixels == 2) {
+      std::memcpy(to, from, 8);
+    } else {
+      std::memcpy(to, from, 4);
+    }
+  }
 };
 
 template <bool Tint, bool Additive, bool Copy>
@@ -137,7 +148,7 @@ ORCH_AVX2 inline void alongFour(uint8_t* out, const uint8_t* row0, const uint8_t
 template <bool Tint, bool Additive, bool Copy>
 ORCH_AVX2 void alongRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu,
                             const uint8_t* row0, const uint8_t* row1, uint32_t wy) {
-  const __m256i tint = tintOf(s), wyv = _mm256_set1_epi16(short(wy));
+  const __m256i tint = tintOf(s), wyv = _mm256_set1_epi16(short(wy << 7));
   const int64_t du = s.du;
   int k = 0;
   for (; k + 4 <= n; k += 4, dst += 16, fu += 4 * du)
