@@ -279,7 +279,8 @@ void flatSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_
 
 // Crisp rows along one texel row, two pixels per step, blended as the smoothed rows are. Rows that
 // would read outside the texture (and so clamp) take the scalar loop.
-template <bool Tint, bool Additive>
+// Wide: four pixels a step (AVX2 kernel) instead of two.
+template <bool Tint, bool Additive, bool Wide = false>
 void nearestSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
   const int64_t iy = v >> 32, first = u >> 32, last = (u + int64_t(x1 - x0) * s.du) >> 32;
   if (s.dv != 0 || iy < 0 || iy >= s.th || std::min(first, last) < 0 ||
@@ -289,6 +290,7 @@ void nearestSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int
   if (!Tint && !Additive && s.opaque) {
     return scalarSpan<Sample::Nearest, false, false, false>(s, dst, x0, x1, cy, u, v);  // copies
   }
+  if constexpr (Wide) return wide::nearestRow<Tint, Additive>(s, dst, x1 - x0 + 1, u, row);
   const __m128i tint = _mm_set_epi16(short(s.a), short(s.b), short(s.g), short(s.r), short(s.a),
                                      short(s.b), short(s.g), short(s.r));
   int x = x0;
@@ -310,7 +312,7 @@ void nearestSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int
 // Smoothed rows along one texel row (no step in v): the row's two texel rows and their weight are
 // found once, and only u moves. Samples that land on texel centres at a scale of one (a sprite
 // drawn unscaled) are the texels themselves, so that part of the row takes the nearest loop.
-template <bool Tint, bool Additive>
+template <bool Tint, bool Additive, bool Wide = false>
 void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
   if (s.dv != 0) return linearSpanAny<Tint, Additive>(s, dst, x0, x1, cy, u, v);
   constexpr int64_t one = int64_t(1) << 32;
@@ -323,7 +325,7 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
     if (lo <= hi) {
       const int first = x0 + int(lo), last = x0 + int(hi);
       if (first > x0) linearSpanAny<Tint, Additive>(s, dst, x0, first - 1, cy, u, v);
-      nearestSpan<Tint, Additive>(s, dst + size_t(lo) * 4, first, last, cy, u + lo * one, v);
+      nearestSpan<Tint, Additive, Wide>(s, dst + size_t(lo) * 4, first, last, cy, u + lo * one, v);
       if (last < x1)
         linearSpanAny<Tint, Additive>(s, dst + size_t(hi + 1) * 4, last + 1, x1, cy,
                                       u + (hi + 1) * one, v);
@@ -376,7 +378,7 @@ void linearSpanWide(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, 
   constexpr int64_t one = int64_t(1) << 32;
   const int64_t fu = u - kFixedHalf, fv = v - kFixedHalf;
   if (s.dv == 0 && s.du == one && ((fu | fv) & (one - 1)) == 0 && fv >= s.vLo && fv <= s.vHi)
-    return linearSpan<Tint, Additive>(s, dst, x0, x1, cy, u, v);
+    return linearSpan<Tint, Additive, true>(s, dst, x0, x1, cy, u, v);
   const int n = x1 - x0 + 1;
   // Unclamped, and the right (lower) neighbour inside the texture.
   const int64_t uMax = std::min(s.uHi, (int64_t(s.tw) - 1) * one - 1);
@@ -436,6 +438,10 @@ SpanFn pickSpan(bool textured, bool smooth, bool tint, bool additive, bool gradi
   if (isa == SpanIsa::Avx2 && textured && smooth && !gradient) {
     if (tint) return additive ? linearSpanWide<true, true> : linearSpanWide<true, false>;
     return additive ? linearSpanWide<false, true> : linearSpanWide<false, false>;
+  }
+  if (isa == SpanIsa::Avx2 && textured && !gradient) {
+    if (tint) return additive ? nearestSpan<true, true, true> : nearestSpan<true, false, true>;
+    return additive ? nearestSpan<false, true, true> : nearestSpan<false, false, true>;
   }
   if (isa != SpanIsa::Scalar) {
     if (textured && smooth && !gradient) {

@@ -24,6 +24,12 @@ namespace {
 
 #define ORCH_AVX2 __attribute__((target("avx2")))
 
+inline uint32_t load32(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
 inline uint64_t load64(const uint8_t* p) {
   uint64_t w;
   std::memcpy(&w, p, 8);
@@ -61,6 +67,31 @@ ORCH_AVX2 inline bool whiteFour(const uint8_t* dst) {
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(d, alpha), _mm_set1_epi8(-1))) == 0xFFFF;
 }
 
+// 16-bit lanes (pixels 0 and 1 in the low half, 2 and 3 in the high) back into four pixels,
+// saturated.
+ORCH_AVX2 inline void store(uint8_t* dst, __m256i v) {
+  const __m256i packed =
+      _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), _MM_SHUFFLE(3, 1, 2, 0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(packed));
+}
+
+// Four samples in 16-bit lanes over the pixels at dst: tinted if asked, then their light added,
+// or blended by their opacity (the pixel's alpha lane takes the sample's alpha over what is left).
+template <bool Tint, bool Additive>
+ORCH_AVX2 inline void over(uint8_t* dst, __m256i t, __m256i tint) {
+  const __m256i alpha = _mm256_set1_epi64x(int64_t(0xFFFF000000000000ull));
+  if constexpr (Tint) t = mul255v(t, tint);
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
+  const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst)));
+  if constexpr (Additive) {
+    store(dst, _mm256_add_epi16(d, _mm256_andnot_si256(alpha, mul255v(t, a))));
+  } else {
+    const __m256i src =
+        _mm256_or_si256(_mm256_andnot_si256(alpha, mul255v(t, a)), _mm256_and_si256(alpha, t));
+    store(dst, _mm256_add_epi16(src, mul255v(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+  }
+}
+
 // The texel pairs of four pixels (each left texel and its right neighbour in one word, rows `top`
 // and `bottom`) mixed as the scalar loop mixes them, tinted, and blended into the pixels at dst.
 // Samples of alpha 0 leave their pixels as they were, as in the scalar loop.
@@ -76,26 +107,12 @@ ORCH_AVX2 inline void four(uint8_t* dst, __m256i top, __m256i bottom, __m256i wx
   const __m256i h0 = lerpv(_mm256_unpacklo_epi8(top, zero), _mm256_unpackhi_epi8(top, zero), wx);
   const __m256i h1 =
       lerpv(_mm256_unpacklo_epi8(bottom, zero), _mm256_unpackhi_epi8(bottom, zero), wx);
-  __m256i t = lerpv(h0, h1, wy);
-  __m256i out;
+  const __m256i t = lerpv(h0, h1, wy);
   if constexpr (Copy) {
-    out = t;  // an opaque untinted sample is the pixel
+    store(dst, t);  // an opaque untinted sample is the pixel
   } else {
-    const __m256i alpha = _mm256_set1_epi64x(int64_t(0xFFFF000000000000ull));
-    if constexpr (Tint) t = mul255v(t, tint);
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
-    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst)));
-    if constexpr (Additive) {
-      out = _mm256_add_epi16(d, _mm256_andnot_si256(alpha, mul255v(t, a)));
-    } else {
-      const __m256i src =
-          _mm256_or_si256(_mm256_andnot_si256(alpha, mul255v(t, a)), _mm256_and_si256(alpha, t));
-      out = _mm256_add_epi16(src, mul255v(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
-    }
+    over<Tint, Additive>(dst, t, tint);
   }
-  const __m256i packed =
-      _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), _MM_SHUFFLE(3, 1, 2, 0));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(packed));
 }
 
 ORCH_AVX2 inline __m256i tintOf(const SpanSetup& s) {
@@ -191,6 +208,31 @@ ORCH_AVX2 void anyRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, i
   }
 }
 
+template <bool Tint, bool Additive>
+ORCH_AVX2 inline void nearestFour(uint8_t* out, const uint8_t* row, int64_t u0, int64_t u1,
+                                  int64_t u2, int64_t u3, __m256i tint) {
+  if (Additive && whiteFour(out)) return;
+  auto at = [row](int64_t u) { return int(load32(row + size_t(u >> 32) * 4)); };
+  const __m128i t = _mm_setr_epi32(at(u0), at(u1), at(u2), at(u3));
+  if (_mm_testz_si128(t, _mm_set1_epi32(int(0xFF000000u)))) return;  // all clear
+  over<Tint, Additive>(out, _mm256_cvtepu8_epi16(t), tint);
+}
+
+template <bool Tint, bool Additive>
+ORCH_AVX2 void nearestRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t u,
+                              const uint8_t* row) {
+  const __m256i tint = tintOf(s);
+  const int64_t du = s.du;
+  int k = 0;
+  for (; k + 4 <= n; k += 4, dst += 16, u += 4 * du)
+    nearestFour<Tint, Additive>(dst, row, u, u + du, u + 2 * du, u + 3 * du, tint);
+  if (k < n) {
+    Tail t(dst, n - k);
+    nearestFour<Tint, Additive>(t.buf, row, u, u + t.pixel(1) * du, u + t.pixel(2) * du,
+                                u + t.pixel(3) * du, tint);
+  }
+}
+
 }  // namespace
 
 template <bool Tint, bool Additive>
@@ -207,6 +249,11 @@ void anyRow(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, int64_t fv) {
   anyRowLoop<Tint, Additive>(s, dst, n, fu, fv);
 }
 
+template <bool Tint, bool Additive>
+void nearestRow(const SpanSetup& s, uint8_t* dst, int n, int64_t u, const uint8_t* row) {
+  nearestRowLoop<Tint, Additive>(s, dst, n, u, row);
+}
+
 #else
 
 bool available() {
@@ -218,6 +265,9 @@ void alongRow(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*, const ui
 
 template <bool Tint, bool Additive>
 void anyRow(const SpanSetup&, uint8_t*, int, int64_t, int64_t) {}
+
+template <bool Tint, bool Additive>
+void nearestRow(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*) {}
 
 #endif
 
@@ -233,5 +283,9 @@ template void anyRow<false, false>(const SpanSetup&, uint8_t*, int, int64_t, int
 template void anyRow<false, true>(const SpanSetup&, uint8_t*, int, int64_t, int64_t);
 template void anyRow<true, false>(const SpanSetup&, uint8_t*, int, int64_t, int64_t);
 template void anyRow<true, true>(const SpanSetup&, uint8_t*, int, int64_t, int64_t);
+template void nearestRow<false, false>(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*);
+template void nearestRow<false, true>(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*);
+template void nearestRow<true, false>(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*);
+template void nearestRow<true, true>(const SpanSetup&, uint8_t*, int, int64_t, const uint8_t*);
 
 }  // namespace ox::wide

@@ -1,5 +1,5 @@
-// Four-pixel kernels of the smoothed rows, built for AVX2 and chosen at run time where the
-// processor has it (RasterSpans.cpp does the choosing and the rows' edges). A kernel draws only
+// Four-pixel kernels of the smoothed and crisp rows, built for AVX2 and chosen at run time where
+// the processor has it (RasterSpans.cpp does the choosing and the rows' edges). A kernel draws only
 // pixels whose four texels need no clamping: every texel it reads is inside the texture, and the
 // arithmetic is the scalar loop's, lane by lane.
 #pragma once
@@ -22,5 +22,9 @@ void alongRow(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, const uint8_t
 // n pixels of a row stepping both s.du and s.dv; fu, fv as above.
 template <bool Tint, bool Additive>
 void anyRow(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, int64_t fv);
+
+// n crisp pixels along the texel row `row`, u stepping s.du; every texel read is in the row.
+template <bool Tint, bool Additive>
+void nearestRow(const SpanSetup& s, uint8_t* dst, int n, int64_t u, const uint8_t* row);
 
 }  // namespace ox::wide
