@@ -80,6 +80,12 @@ ORCH_AVX2 inline void store(uint8_t* dst, __m256i v) {
 template <bool Tint, bool Additive>
 ORCH_AVX2 inline void over(uint8_t* dst, __m256i t, __m256i tint) {
   const __m256i alpha = _mm256_set1_epi64x(int64_t(0xFFFF000000000000ull));
+  if constexpr (!Tint && !Additive) {
+    // Four opaque samples cover their pixels.
+    const __m256i opaque = _mm256_set1_epi64x(int64_t(0x00FF000000000000ull));
+    const __m256i full = _mm256_cmpeq_epi16(_mm256_and_si256(t, alpha), opaque);
+    if (_mm256_testc_si256(full, alpha)) return store(dst, t);
+  }
   if constexpr (Tint) t = mul255v(t, tint);
   const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
   const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst)));
@@ -208,14 +214,24 @@ ORCH_AVX2 void anyRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, i
   }
 }
 
+// Four texels, each its pixel's sample.
+template <bool Tint, bool Additive>
+ORCH_AVX2 inline void nearestTexels(uint8_t* out, __m128i t, __m256i tint) {
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  if (_mm_testz_si128(t, alpha)) return;                  // all clear
+  if (!Tint && !Additive && _mm_testc_si128(t, alpha)) {  // all opaque: the texels are the pixels
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), t);
+    return;
+  }
+  over<Tint, Additive>(out, _mm256_cvtepu8_epi16(t), tint);
+}
+
 template <bool Tint, bool Additive>
 ORCH_AVX2 inline void nearestFour(uint8_t* out, const uint8_t* row, int64_t u0, int64_t u1,
                                   int64_t u2, int64_t u3, __m256i tint) {
   if (Additive && whiteFour(out)) return;
   auto at = [row](int64_t u) { return int(load32(row + size_t(u >> 32) * 4)); };
-  const __m128i t = _mm_setr_epi32(at(u0), at(u1), at(u2), at(u3));
-  if (_mm_testz_si128(t, _mm_set1_epi32(int(0xFF000000u)))) return;  // all clear
-  over<Tint, Additive>(out, _mm256_cvtepu8_epi16(t), tint);
+  nearestTexels<Tint, Additive>(out, _mm_setr_epi32(at(u0), at(u1), at(u2), at(u3)), tint);
 }
 
 template <bool Tint, bool Additive>
@@ -224,6 +240,14 @@ ORCH_AVX2 void nearestRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t u
   const __m256i tint = tintOf(s);
   const int64_t du = s.du;
   int k = 0;
+  if (du == int64_t(1) << 32) {  // unscaled: the texels are in a run
+    const uint8_t* at = row + size_t(u >> 32) * 4;
+    for (; k + 4 <= n; k += 4, dst += 16, at += 16, u += 4 * du) {
+      if (Additive && whiteFour(dst)) continue;
+      nearestTexels<Tint, Additive>(dst, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                    tint);
+    }
+  }
   for (; k + 4 <= n; k += 4, dst += 16, u += 4 * du)
     nearestFour<Tint, Additive>(dst, row, u, u + du, u + 2 * du, u + 3 * du, tint);
   if (k < n) {

@@ -267,6 +267,8 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
     if (pick(0, 2) == 0) {
       for (size_t i = 3; i < tex.size(); i += 4) tex[i] = 255;
       s.opaque = true;
+    } else if (pick(0, 1) == 0) {  // a sprite: opaque but for a few clear texels
+      for (size_t i = 3; i < tex.size(); i += 4) tex[i] = pick(0, 7) == 0 ? 0 : 255;
     }
     s.texels = tex.data();
     s.tw = tw;
