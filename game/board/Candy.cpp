@@ -16,6 +16,7 @@
 #include "game/goals/Label_TimerCandy.h"
 #include "game/shell/Flag.h"
 #include "game/turn/MoveBonus.h"
+#include "game/board/ThenCall.h"
 
 // ===== statics =====
 int Candy::count_sound = 0;
@@ -226,17 +227,16 @@ void Candy::doSringAction() {
 }
 
 void Candy::resetswapped() {
-  runAction(ox::Sequence::create(ox::DelayTime::create(0.5f),
-                                 ox::CallFunc::create([this] { isSwapped = false; })));
+  runAction(then::afterDelay(0.5f, [this] { isSwapped = false; }));
 }
 
 void Candy::moveToSpecial(ox::Vec2 position) {
   ++LabelTarget::flightsInAir;
-  runAction(ox::Sequence::create(ox::MoveTo::create(0.3f, position), ox::CallFunc::create([this] {
-                                   candyPlus();
-                                   if (LabelTarget::flightsInAir > 0) --LabelTarget::flightsInAir;
-                                   removeFromParent();
-                                 })));
+  runAction(then::afterMoveTo(0.3f, position, [this] {
+    candyPlus();
+    if (LabelTarget::flightsInAir > 0) --LabelTarget::flightsInAir;
+    removeFromParent();
+  }));
 }
 
 // --- per-frame update

@@ -11,6 +11,7 @@
 #include "game/board/Candy.h"
 #include "game/board/GameScene.h"
 #include "game/shell/Flag.h"
+#include "game/board/ThenCall.h"
 
 namespace {
 constexpr float kStraightHold = 1.0f;  // seconds a reservation waits for its straight fall
@@ -206,13 +207,13 @@ void Cube::resetStraightOnly() {
     beForStraightOnly = false;
     return;
   }
-  runAction(ox::Sequence::create(ox::DelayTime::create(kStraightHold), ox::CallFunc::create([this] {
-                                   if (!isEmpty || !beForStraightOnly) return;
-                                   if (isStraightCube())
-                                     watchStraightOnly(false);
-                                   else
-                                     beForStraightOnly = false;
-                                 })));
+  runAction(then::afterDelay(kStraightHold, [this] {
+    if (!isEmpty || !beForStraightOnly) return;
+    if (isStraightCube())
+      watchStraightOnly(false);
+    else
+      beForStraightOnly = false;
+  }));
 }
 
 // A hold kept at its first look is looked at again every kStraightHold while the cell waits, one
@@ -223,14 +224,13 @@ void Cube::resetStraightOnly() {
 // above may yet come down, and the hold stays as it was.
 void Cube::watchStraightOnly(bool again) {
   if (!again && getActionByTag(kTagHoldLookAgain)) return;
-  ox::Action* look =
-      ox::Sequence::create(ox::DelayTime::create(kStraightHold), ox::CallFunc::create([this] {
-                             if (!isEmpty || !beForStraightOnly) return;
-                             if (isBlockedAbove() && boardAtRest())
-                               beForStraightOnly = false;
-                             else
-                               watchStraightOnly(true);
-                           }));
+  ox::Action* look = then::afterDelay(kStraightHold, [this] {
+    if (!isEmpty || !beForStraightOnly) return;
+    if (isBlockedAbove() && boardAtRest())
+      beForStraightOnly = false;
+    else
+      watchStraightOnly(true);
+  });
   look->setTag(kTagHoldLookAgain);
   runAction(look);
 }

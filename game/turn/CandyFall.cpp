@@ -11,6 +11,7 @@
 #include "game/board/GameScene.h"
 #include "game/shell/Flag.h"
 #include "game/turn/Fall.h"
+#include "game/board/ThenCall.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ void Candy::moveByForStraight(Cube* target) {
   target->isEmpty = false;
   leaveCell(this, source);
   if (source) source->setStraightOnly();
-  runAction(ox::Sequence::create(ox::MoveTo::create(t, to),
-                                 ox::CallFunc::create([this] { CallBack_Straight(); })));
+  runAction(then::afterMoveTo(t, to, [this] { CallBack_Straight(); }));
 }
 
 void Candy::moveByForDiagonal(Cube* target) {
@@ -80,8 +80,7 @@ void Candy::moveByForDiagonal(Cube* target) {
   leaveCell(this, source);
   Flag::Flag_En_Check_Fall = Flag::kFallRunning;
   Flag::FLAG_TOUCH_SWAP_EN = false;
-  runAction(ox::Sequence::create(ox::MoveTo::create(Fall::t0_one, to),
-                                 ox::CallFunc::create([this] { CallBack_Diagonal(); })));
+  runAction(then::afterMoveTo(Fall::t0_one, to, [this] { CallBack_Diagonal(); }));
 }
 
 void Candy::moveByForTop(Cube* target) {
@@ -93,8 +92,7 @@ void Candy::moveByForTop(Cube* target) {
   fallTimePerCell = t / float(n > 0 ? n : 1);
   moveState = 1;
   target->isEmpty = false;
-  runAction(ox::Sequence::create(ox::MoveTo::create(t, to),
-                                 ox::CallFunc::create([this] { CallBack_Top(); })));
+  runAction(then::afterMoveTo(t, to, [this] { CallBack_Top(); }));
 }
 
 void Candy::moveByForTrans(Cube* exitCell) {
@@ -113,8 +111,8 @@ void Candy::moveByForTrans(Cube* exitCell) {
   watchReveal();
   portalFrom = entry;
   portalTo = exitCell;
-  runAction(ox::Sequence::create(ox::MoveBy::create(Fall::kPortalLeg, ox::Vec2(0, -Flag::Len)),
-                                 ox::CallFunc::create([this] { CallBack_Trans_In(); })));
+  runAction(then::afterMoveBy(Fall::kPortalLeg, ox::Vec2(0, -Flag::Len),
+                              [this] { CallBack_Trans_In(); }));
 }
 
 void Candy::CallBack_Trans_In() {
@@ -122,8 +120,8 @@ void Candy::CallBack_Trans_In() {
   Cube* exitCell = portalTo;
   if (!exitCell) return;
   setPosition(exitCell->getPosition() + ox::Vec2(0, Flag::Len));
-  runAction(ox::Sequence::create(ox::MoveTo::create(Fall::kPortalLeg, exitCell->getPosition()),
-                                 ox::CallFunc::create([this] { CallBack_Trans_Out(); })));
+  runAction(then::afterMoveTo(Fall::kPortalLeg, exitCell->getPosition(),
+                              [this] { CallBack_Trans_Out(); }));
 }
 
 // --- landing

@@ -25,6 +25,7 @@
 #include "game/turn/effects/Crush_Bomb.h"
 #include "game/turn/effects/Crush_HengShu.h"
 #include "game/turn/effects/Crush_King.h"
+#include "game/board/ThenCall.h"
 
 // ===== statics =====
 std::vector<Candy*> Candy::list_CommonCrush;
@@ -225,8 +226,8 @@ void Candy::labelFloat(ox::Vec2 position) {
   label->setScale(0.6f);
   label->setCascadeOpacityEnabled(true);
   GameScene::layerAnimation_2->addChild(label, 5);
-  label->runAction(ox::Sequence::create(ox::MoveBy::create(0.7f, ox::Vec2(0, Flag::Len / 2)),
-                                        ox::RemoveSelf::create()));
+  label->runAction(then::afterMoveBy(0.7f, ox::Vec2(0, Flag::Len / 2),
+                                     [label] { label->removeFromParentAndCleanup(true); }));
   label->runAction(ox::Sequence::create(ox::DelayTime::create(0.3f), ox::FadeOut::create(0.4f)));
 }
 
@@ -289,11 +290,11 @@ void Cube::setCrush() {
 }
 
 void Cube::resetboomming() {
-  runAction(ox::Sequence::create(ox::DelayTime::create(0.3f), ox::CallFunc::create([this] {
-                                   isBooming = false;
-                                   count_booming = 0;
-                                   Flag::Flag_En_Check_Fall = Flag::kFallRunning;
-                                 })));
+  runAction(then::afterDelay(0.3f, [this] {
+    isBooming = false;
+    count_booming = 0;
+    Flag::Flag_En_Check_Fall = Flag::kFallRunning;
+  }));
 }
 
 // --- goal fruit

@@ -11,6 +11,7 @@
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/shell/Flag.h"
+#include "game/board/ThenCall.h"
 
 // ===== statics =====
 bool GameSwap::flag_swap = false;
@@ -62,10 +63,8 @@ void GameSwap::SwapCandy(Candy* a, Candy* b) {
   Cube* cellB = b->getCube();
   // The partner is held until the pair arrives, whatever happens to it meanwhile.
   ox::RefPtr<Candy> partner(b);
-  a->runAction(ox::Sequence::create(ox::MoveBy::create(kSlide, pb - pa),
-                                    ox::CallFunc::create([a, partner, cellA, cellB] {
-                                      onArrival(a, partner.get(), cellA, cellB);
-                                    })));
+  a->runAction(then::afterMoveBy(
+      kSlide, pb - pa, [a, partner, cellA, cellB] { onArrival(a, partner.get(), cellA, cellB); }));
   b->runAction(ox::MoveBy::create(kSlide, pa - pb));
   a->moveState = 1;
   b->moveState = 1;
@@ -116,13 +115,12 @@ void GameSwap::SwapReverse(Candy* a, Candy* b) {
   Cube* cellA = a->getCube();
   Cube* cellB = b->getCube();
   ox::RefPtr<Candy> partner(b);
-  a->runAction(ox::Sequence::create(ox::MoveBy::create(kSlide, pb - pa),
-                                    ox::CallFunc::create([a, partner, cellA, cellB] {
-                                      Candy* b = partner.get();
-                                      putAt(cellA, b);
-                                      putAt(cellB, a);
-                                      Flag::FLAG_TOUCH_SWAP_EN = true;
-                                    })));
+  a->runAction(then::afterMoveBy(kSlide, pb - pa, [a, partner, cellA, cellB] {
+    Candy* b = partner.get();
+    putAt(cellA, b);
+    putAt(cellB, a);
+    Flag::FLAG_TOUCH_SWAP_EN = true;
+  }));
   b->runAction(ox::MoveBy::create(kSlide, pa - pb));
   Flag::playSound(kSoundSlideBack);
 }
