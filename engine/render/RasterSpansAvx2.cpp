@@ -60,6 +60,14 @@ ORCH_AVX2 inline __m256i weights(int64_t f0, int64_t f1, int64_t f2, int64_t f3)
   return _mm256_shuffle_epi8(_mm256_set1_epi64x(int64_t(w)), spread);
 }
 
+// The same from four coordinates not below 0, one a 64-bit lane.
+ORCH_AVX2 inline __m256i weightsOf(__m256i f) {
+  const __m256i w = _mm256_and_si256(_mm256_srli_epi64(f, 17), _mm256_set1_epi64x(255 << 7));
+  const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9,  //
+                                          0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9);
+  return _mm256_shuffle_epi8(w, spread);
+}
+
 // Four pixels already white: adding light leaves them as they are (their alpha is kept).
 ORCH_AVX2 inline bool whiteFour(const uint8_t* dst) {
   const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
@@ -159,13 +167,13 @@ struct Tail {
 
 template <bool Tint, bool Additive, bool Copy>
 ORCH_AVX2 inline void alongFour(uint8_t* out, const uint8_t* row0, const uint8_t* row1, int64_t f0,
-                                int64_t f1, int64_t f2, int64_t f3, __m256i wy, __m256i tint) {
+                                int64_t f1, int64_t f2, int64_t f3, __m256i wx, __m256i wy,
+                                __m256i tint) {
   if (Additive && whiteFour(out)) return;
   const size_t i0 = size_t(f0 >> 32) * 4, i1 = size_t(f1 >> 32) * 4;
   const size_t i2 = size_t(f2 >> 32) * 4, i3 = size_t(f3 >> 32) * 4;
   four<Tint, Additive, Copy>(out, pairs(row0 + i0, row0 + i1, row0 + i2, row0 + i3),
-                             pairs(row1 + i0, row1 + i1, row1 + i2, row1 + i3),
-                             weights(f0, f1, f2, f3), wy, tint);
+                             pairs(row1 + i0, row1 + i1, row1 + i2, row1 + i3), wx, wy, tint);
 }
 
 template <bool Tint, bool Additive, bool Copy>
@@ -173,44 +181,55 @@ ORCH_AVX2 void alongRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu,
                             const uint8_t* row0, const uint8_t* row1, uint32_t wy) {
   const __m256i tint = tintOf(s), wyv = _mm256_set1_epi16(short(wy << 7));
   const int64_t du = s.du;
+  // The four pixels' coordinates, a 64-bit lane each, for their weights.
+  __m256i lanes = _mm256_set_epi64x(fu + 3 * du, fu + 2 * du, fu + du, fu);
+  const __m256i step = _mm256_set1_epi64x(4 * du);
   int k = 0;
-  for (; k + 4 <= n; k += 4, dst += 16, fu += 4 * du)
-    alongFour<Tint, Additive, Copy>(dst, row0, row1, fu, fu + du, fu + 2 * du, fu + 3 * du, wyv,
-                                    tint);
+  for (; k + 4 <= n; k += 4, dst += 16, fu += 4 * du, lanes = _mm256_add_epi64(lanes, step))
+    alongFour<Tint, Additive, Copy>(dst, row0, row1, fu, fu + du, fu + 2 * du, fu + 3 * du,
+                                    weightsOf(lanes), wyv, tint);
   if (k < n) {
     Tail t(dst, n - k);
-    alongFour<Tint, Additive, Copy>(t.buf, row0, row1, fu, fu + t.pixel(1) * du,
-                                    fu + t.pixel(2) * du, fu + t.pixel(3) * du, wyv, tint);
+    const int64_t f1 = fu + t.pixel(1) * du, f2 = fu + t.pixel(2) * du, f3 = fu + t.pixel(3) * du;
+    alongFour<Tint, Additive, Copy>(t.buf, row0, row1, fu, f1, f2, f3, weights(fu, f1, f2, f3), wyv,
+                                    tint);
   }
 }
 
 template <bool Tint, bool Additive>
-ORCH_AVX2 inline void anyFour(uint8_t* out, const SpanSetup& s, int64_t fu, int64_t fv, int k0,
-                              int k1, int k2, int k3, __m256i tint) {
+ORCH_AVX2 inline void anyFour(uint8_t* out, const SpanSetup& s, const int64_t (&u)[4],
+                              const int64_t (&v)[4], __m256i wx, __m256i wy, __m256i tint) {
   if (Additive && whiteFour(out)) return;
-  const int64_t du = s.du, dv = s.dv;
   const size_t stride = size_t(s.tw) * 4;
-  const int64_t u0 = fu + k0 * du, u1 = fu + k1 * du, u2 = fu + k2 * du, u3 = fu + k3 * du;
-  const int64_t v0 = fv + k0 * dv, v1 = fv + k1 * dv, v2 = fv + k2 * dv, v3 = fv + k3 * dv;
-  const uint8_t* p0 = s.texels + size_t(v0 >> 32) * stride + size_t(u0 >> 32) * 4;
-  const uint8_t* p1 = s.texels + size_t(v1 >> 32) * stride + size_t(u1 >> 32) * 4;
-  const uint8_t* p2 = s.texels + size_t(v2 >> 32) * stride + size_t(u2 >> 32) * 4;
-  const uint8_t* p3 = s.texels + size_t(v3 >> 32) * stride + size_t(u3 >> 32) * 4;
+  const uint8_t* p0 = s.texels + size_t(v[0] >> 32) * stride + size_t(u[0] >> 32) * 4;
+  const uint8_t* p1 = s.texels + size_t(v[1] >> 32) * stride + size_t(u[1] >> 32) * 4;
+  const uint8_t* p2 = s.texels + size_t(v[2] >> 32) * stride + size_t(u[2] >> 32) * 4;
+  const uint8_t* p3 = s.texels + size_t(v[3] >> 32) * stride + size_t(u[3] >> 32) * 4;
   four<Tint, Additive, false>(out, pairs(p0, p1, p2, p3),
-                              pairs(p0 + stride, p1 + stride, p2 + stride, p3 + stride),
-                              weights(u0, u1, u2, u3), weights(v0, v1, v2, v3), tint);
+                              pairs(p0 + stride, p1 + stride, p2 + stride, p3 + stride), wx, wy,
+                              tint);
 }
 
 template <bool Tint, bool Additive>
 ORCH_AVX2 void anyRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, int64_t fv) {
   const __m256i tint = tintOf(s);
+  const int64_t du = s.du, dv = s.dv;
+  __m256i ul = _mm256_set_epi64x(fu + 3 * du, fu + 2 * du, fu + du, fu);
+  __m256i vl = _mm256_set_epi64x(fv + 3 * dv, fv + 2 * dv, fv + dv, fv);
+  const __m256i ustep = _mm256_set1_epi64x(4 * du), vstep = _mm256_set1_epi64x(4 * dv);
   int k = 0;
-  for (; k + 4 <= n; k += 4, dst += 16)
-    anyFour<Tint, Additive>(dst, s, fu, fv, k, k + 1, k + 2, k + 3, tint);
+  for (; k + 4 <= n; k += 4, dst += 16, fu += 4 * du, fv += 4 * dv,
+                     ul = _mm256_add_epi64(ul, ustep), vl = _mm256_add_epi64(vl, vstep)) {
+    const int64_t u[4] = {fu, fu + du, fu + 2 * du, fu + 3 * du};
+    const int64_t v[4] = {fv, fv + dv, fv + 2 * dv, fv + 3 * dv};
+    anyFour<Tint, Additive>(dst, s, u, v, weightsOf(ul), weightsOf(vl), tint);
+  }
   if (k < n) {
     Tail t(dst, n - k);
-    anyFour<Tint, Additive>(t.buf, s, fu, fv, k, k + t.pixel(1), k + t.pixel(2), k + t.pixel(3),
-                            tint);
+    int64_t u[4], v[4];
+    for (int j = 0; j < 4; ++j) u[j] = fu + t.pixel(j) * du, v[j] = fv + t.pixel(j) * dv;
+    anyFour<Tint, Additive>(t.buf, s, u, v, weights(u[0], u[1], u[2], u[3]),
+                            weights(v[0], v[1], v[2], v[3]), tint);
   }
 }
 
