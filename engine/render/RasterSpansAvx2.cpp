@@ -140,19 +140,34 @@ ORCH_AVX2 inline __m256i pairs(const uint8_t* p0, const uint8_t* p1, const uint8
                            int64_t(load64(p0)));
 }
 
-// The last pixels of a row, fewer than four, are drawn through a copy: the spare lanes repeat
-// the last pixel, and are white so that additive rows may skip them.
+// The end of a row that is not four whole pixels: drawn first, into a copy of the row's last
+// four pixels (a row shorter than four: of what there is, the spare lanes repeating the last pixel,
+// white so that additive rows skip them), and put back once the rest of the row is drawn. Pixels
+// drawn both here and by the last whole step come out the same either way: each is drawn from
+// what the frame held before the row.
 struct Tail {
   alignas(16) uint8_t buf[16];
-  uint8_t* dst;
-  int count;
-  Tail(uint8_t* d, int c) : dst(d), count(c) {
-    std::memset(buf, 255, sizeof buf);
-    copy(buf, dst, count);
+  uint8_t* dst;  // where buf goes back
+  int count;     // pixels in buf
+  int first;     // the row's pixel in the first lane
+  Tail(uint8_t* row, int n) : count(n < 4 ? n : 4), first(n < 4 ? 0 : n - 4) {
+    dst = row + size_t(first) * 4;
+    if (count == 4) {
+      std::memcpy(buf, dst, 16);
+    } else {
+      std::memset(buf, 255, sizeof buf);
+      copy(buf, dst, count);
+    }
   }
-  ~Tail() { copy(dst, buf, count); }
-  // The pixel a lane draws.
-  int pixel(int lane) const { return lane < count ? lane : count - 1; }
+  void put() const {
+    if (count == 4) {
+      std::memcpy(dst, buf, 16);
+    } else {
+      copy(dst, buf, count);
+    }
+  }
+  // The pixel of the row a lane draws.
+  int pixel(int lane) const { return first + (lane < count ? lane : count - 1); }
   // Copies of a known size (no library call).
   static void copy(uint8_t* to, const uint8_t* from, int pixels) {
     if (pixels == 3) {
@@ -184,16 +199,18 @@ ORCH_AVX2 void alongRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu,
   // The four pixels' coordinates, a 64-bit lane each, for their weights.
   __m256i lanes = _mm256_set_epi64x(fu + 3 * du, fu + 2 * du, fu + du, fu);
   const __m256i step = _mm256_set1_epi64x(4 * du);
-  int k = 0;
-  for (; k + 4 <= n; k += 4, dst += 16, fu += 4 * du, lanes = _mm256_add_epi64(lanes, step))
-    alongFour<Tint, Additive, Copy>(dst, row0, row1, fu, fu + du, fu + 2 * du, fu + 3 * du,
-                                    weightsOf(lanes), wyv, tint);
-  if (k < n) {
-    Tail t(dst, n - k);
-    const int64_t f1 = fu + t.pixel(1) * du, f2 = fu + t.pixel(2) * du, f3 = fu + t.pixel(3) * du;
-    alongFour<Tint, Additive, Copy>(t.buf, row0, row1, fu, f1, f2, f3, weights(fu, f1, f2, f3), wyv,
+  Tail t(dst, n);
+  if (n % 4) {
+    const int64_t f0 = fu + t.pixel(0) * du, f1 = fu + t.pixel(1) * du;
+    const int64_t f2 = fu + t.pixel(2) * du, f3 = fu + t.pixel(3) * du;
+    alongFour<Tint, Additive, Copy>(t.buf, row0, row1, f0, f1, f2, f3, weights(f0, f1, f2, f3), wyv,
                                     tint);
   }
+  for (int k = 0; k + 4 <= n;
+       k += 4, dst += 16, fu += 4 * du, lanes = _mm256_add_epi64(lanes, step))
+    alongFour<Tint, Additive, Copy>(dst, row0, row1, fu, fu + du, fu + 2 * du, fu + 3 * du,
+                                    weightsOf(lanes), wyv, tint);
+  if (n % 4) t.put();
 }
 
 template <bool Tint, bool Additive>
@@ -217,20 +234,20 @@ ORCH_AVX2 void anyRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t fu, i
   __m256i ul = _mm256_set_epi64x(fu + 3 * du, fu + 2 * du, fu + du, fu);
   __m256i vl = _mm256_set_epi64x(fv + 3 * dv, fv + 2 * dv, fv + dv, fv);
   const __m256i ustep = _mm256_set1_epi64x(4 * du), vstep = _mm256_set1_epi64x(4 * dv);
-  int k = 0;
-  for (; k + 4 <= n; k += 4, dst += 16, fu += 4 * du, fv += 4 * dv,
-                     ul = _mm256_add_epi64(ul, ustep), vl = _mm256_add_epi64(vl, vstep)) {
-    const int64_t u[4] = {fu, fu + du, fu + 2 * du, fu + 3 * du};
-    const int64_t v[4] = {fv, fv + dv, fv + 2 * dv, fv + 3 * dv};
-    anyFour<Tint, Additive>(dst, s, u, v, weightsOf(ul), weightsOf(vl), tint);
-  }
-  if (k < n) {
-    Tail t(dst, n - k);
+  Tail t(dst, n);
+  if (n % 4) {
     int64_t u[4], v[4];
     for (int j = 0; j < 4; ++j) u[j] = fu + t.pixel(j) * du, v[j] = fv + t.pixel(j) * dv;
     anyFour<Tint, Additive>(t.buf, s, u, v, weights(u[0], u[1], u[2], u[3]),
                             weights(v[0], v[1], v[2], v[3]), tint);
   }
+  for (int k = 0; k + 4 <= n; k += 4, dst += 16, fu += 4 * du, fv += 4 * dv,
+           ul = _mm256_add_epi64(ul, ustep), vl = _mm256_add_epi64(vl, vstep)) {
+    const int64_t u[4] = {fu, fu + du, fu + 2 * du, fu + 3 * du};
+    const int64_t v[4] = {fv, fv + dv, fv + 2 * dv, fv + 3 * dv};
+    anyFour<Tint, Additive>(dst, s, u, v, weightsOf(ul), weightsOf(vl), tint);
+  }
+  if (n % 4) t.put();
 }
 
 // Four texels, each its pixel's sample.
@@ -258,6 +275,10 @@ ORCH_AVX2 void nearestRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t u
                               const uint8_t* row) {
   const __m256i tint = tintOf(s);
   const int64_t du = s.du;
+  Tail t(dst, n);
+  if (n % 4)
+    nearestFour<Tint, Additive>(t.buf, row, u + t.pixel(0) * du, u + t.pixel(1) * du,
+                                u + t.pixel(2) * du, u + t.pixel(3) * du, tint);
   int k = 0;
   if (du == int64_t(1) << 32) {  // unscaled: the texels are in a run
     const uint8_t* at = row + size_t(u >> 32) * 4;
@@ -269,11 +290,7 @@ ORCH_AVX2 void nearestRowLoop(const SpanSetup& s, uint8_t* dst, int n, int64_t u
   }
   for (; k + 4 <= n; k += 4, dst += 16, u += 4 * du)
     nearestFour<Tint, Additive>(dst, row, u, u + du, u + 2 * du, u + 3 * du, tint);
-  if (k < n) {
-    Tail t(dst, n - k);
-    nearestFour<Tint, Additive>(t.buf, row, u, u + t.pixel(1) * du, u + t.pixel(2) * du,
-                                u + t.pixel(3) * du, tint);
-  }
+  if (n % 4) t.put();
 }
 
 }  // namespace
