@@ -170,10 +170,11 @@ inline bool whiteTwo(const uint8_t* dst) {
 }
 
 // Sixteen-bit lanes: two pixels, r g b a each. The same rounding as the scalar loop, lane by
-// lane (no product or sum leaves 16 bits).
+// lane (no product or sum leaves 16 bits): its (v + (v >> 8)) >> 8 of v = x × y + 128 equals
+// v × 257 >> 16 for every v below 2^16.
 inline __m128i mul255v(__m128i x, __m128i y) {
   __m128i v = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  return _mm_mulhi_epu16(v, _mm_set1_epi16(257));
 }
 
 inline __m128i lerpv(__m128i a, __m128i b, __m128i w) {

@@ -36,10 +36,11 @@ inline uint64_t load64(const uint8_t* p) {
   return w;
 }
 
-// a × b / 255 rounded, lane by lane (no product or sum leaves 16 bits).
+// a × b / 255 rounded, lane by lane: the scalar loop's (v + (v >> 8)) >> 8 of v = a × b + 128
+// equals v × 257 >> 16 for every v below 2^16, one multiply for two shifts and an add.
 ORCH_AVX2 inline __m256i mul255v(__m256i x, __m256i y) {
-  __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+  return _mm256_mulhi_epu16(v, _mm256_set1_epi16(257));
 }
 
 // The scalar loop's two-texel mix, a + (b - a) × w / 256 rounded down, in one signed multiply:
