@@ -89,6 +89,16 @@ DelayTime* DelayTime::create(float d) {
   return autoreleased(new DelayTime(d));
 }
 
+void DelayTime::step(float dt) {
+  // ActionInterval::step without the fraction: update() of a delay does nothing.
+  if (done_) return;
+  elapsed_ += dt;
+  if (elapsed_ + kEps >= duration_) {
+    done_ = true;
+    leftover_ = std::max(0.0, elapsed_ - duration_);
+  }
+}
+
 namespace {
 float totalDuration(const std::vector<Action*>& actions) {
   float sum = 0;
@@ -105,6 +115,7 @@ float maxDuration(const std::vector<Action*>& actions) {
 }  // namespace
 
 Sequence::Sequence(std::vector<Action*> actions, float duration) : ActionInterval(duration) {
+  actions_.reserve(actions.size());
   for (Action* a : actions)
     if (a) actions_.emplace_back(a);
 }
@@ -146,6 +157,7 @@ void Sequence::stop() {
 }
 
 Spawn::Spawn(std::vector<Action*> actions, float duration) : ActionInterval(duration) {
+  actions_.reserve(actions.size());
   for (Action* a : actions)
     if (a) actions_.emplace_back(a);
 }

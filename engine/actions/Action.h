@@ -115,6 +115,8 @@ class Place : public ActionInstant {
 class DelayTime : public ActionInterval {
  public:
   static DelayTime* create(float d);
+  // Only counts the time: there is nothing to apply.
+  void step(float dt) override;
 
  private:
   using ActionInterval::ActionInterval;

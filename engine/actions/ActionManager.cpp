@@ -13,36 +13,60 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
+  if (target->actionOwner_ == this) return static_cast<Element*>(target->actionElement_);
+  if (index_.empty()) return nullptr;
   auto it = index_.find(target);
   return it == index_.end() ? nullptr : it->second;
+}
+
+ActionManager::Element* ActionManager::newElement(Node* target, bool paused) {
+  if (spare_.empty()) {
+    elements_.push_back(std::make_unique<Element>());
+  } else {
+    elements_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  Element* e = elements_.back().get();
+  e->target = target;
+  e->live = 0;
+  e->paused = paused;
+  e->removed = e->hasRemoved = false;
+  target->retain();
+  if (!target->actionOwner_) {
+    target->actionOwner_ = this;
+    target->actionElement_ = e;
+  } else {
+    index_[target] = e;
+  }
+  return e;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (!action || !target) return;
   Element* e = find(target);
-  if (!e) {
-    elements_.push_back(std::make_unique<Element>());
-    e = elements_.back().get();
-    e->target = target;
-    e->paused = paused;
-    target->retain();
-    index_[target] = e;
-  }
+  if (!e) e = newElement(target, paused);
   e->actions.push_back({RefPtr<Action>(action), frame_});
+  ++e->live;
   action->startWithTarget(target);
 }
 
 void ActionManager::dropElement(Element* e) {
   if (e->removed) return;
   e->removed = removed_ = true;
+  e->live = 0;
   for (auto& en : e->actions) {
     if (!en.removed) {
       en.removed = true;
       if (en.action->getTarget()) en.action->stop();
     }
   }
-  index_.erase(e->target);
   Node* t = e->target;
+  if (t->actionOwner_ == this && t->actionElement_ == e) {
+    t->actionOwner_ = nullptr;
+    t->actionElement_ = nullptr;
+  } else {
+    index_.erase(t);
+  }
   if (depth_ == 0) compact();
   // Released last: the target may be freed now, and its destructor calls back here.
   t->release();
@@ -52,12 +76,27 @@ void ActionManager::compact() {
   // Only when something was removed: most frames only step what runs.
   if (!removed_) return;
   removed_ = false;
-  for (auto& e : elements_) {
-    if (e->removed || !e->hasRemoved) continue;
-    std::erase_if(e->actions, [](const Entry& en) { return en.removed; });
-    e->hasRemoved = false;
+  std::vector<std::unique_ptr<Element>> emptied;
+  size_t kept = 0;
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    std::unique_ptr<Element>& e = elements_[i];
+    if (e->removed) {
+      emptied.push_back(std::move(e));
+      continue;
+    }
+    if (e->hasRemoved) {
+      std::erase_if(e->actions, [](const Entry& en) { return en.removed; });
+      e->hasRemoved = false;
+    }
+    if (kept != i) elements_[kept] = std::move(e);
+    ++kept;
   }
-  std::erase_if(elements_, [](const std::unique_ptr<Element>& e) { return e->removed; });
+  elements_.resize(kept);
+  // Their actions are released once the list is whole again (a release may call back here).
+  for (auto& e : emptied) {
+    e->actions.clear();
+    spare_.push_back(std::move(e));
+  }
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -67,12 +106,12 @@ void ActionManager::removeAction(Action* action) {
   for (auto& en : e->actions) {
     if (!en.removed && en.action.get() == action) {
       en.removed = e->hasRemoved = removed_ = true;
+      --e->live;
       if (action->getTarget()) action->stop();
       break;
     }
   }
-  if (std::all_of(e->actions.begin(), e->actions.end(), [](const Entry& en) { return en.removed; }))
-    dropElement(e);
+  if (e->live == 0) dropElement(e);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
@@ -116,9 +155,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
   Element* e = find(target);
-  if (!e) return 0;
-  return std::count_if(e->actions.begin(), e->actions.end(),
-                       [](const Entry& en) { return !en.removed; });
+  return e ? e->live : 0;
 }
 
 void ActionManager::pauseTarget(const Node* target) {
@@ -137,10 +174,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 std::vector<RefPtr<Node>> ActionManager::pauseAllRunningActions() {
   std::vector<RefPtr<Node>> paused;
   for (auto& e : elements_) {
-    if (e->removed || e->paused) continue;
-    bool any = std::any_of(e->actions.begin(), e->actions.end(),
-                           [](const Entry& en) { return !en.removed; });
-    if (!any) continue;
+    if (e->removed || e->paused || e->live == 0) continue;
     e->paused = true;
     paused.emplace_back(e->target);
   }
@@ -153,18 +187,21 @@ void ActionManager::resumeTargets(const std::vector<RefPtr<Node>>& targets) {
 
 void ActionManager::update(float dt) {
   ++depth_;
+  // Nothing is erased during the walk (compact() waits for its end), so the lists only grow, and
+  // a finished or removed action stays alive in its entry until then.
   const size_t n = elements_.size();
-  for (size_t i = 0; i < n && i < elements_.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     Element* e = elements_[i].get();
     if (e->removed || e->paused) continue;
     RefPtr<Node> keepTarget(e->target);
     const size_t m = e->actions.size();
-    for (size_t j = 0; j < m && j < e->actions.size(); ++j) {
+    for (size_t j = 0; j < m; ++j) {
       if (e->removed || e->paused) break;
-      if (e->actions[j].removed || e->actions[j].addedFrame >= frame_) continue;
-      RefPtr<Action> a = e->actions[j].action;
+      const Entry& en = e->actions[j];
+      if (en.removed || en.addedFrame >= frame_) continue;
+      Action* a = en.action.get();
       a->step(dt);
-      if (a->isDone()) removeAction(a.get());
+      if (a->isDone()) removeAction(a);
     }
   }
   --depth_;

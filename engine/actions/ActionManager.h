@@ -46,16 +46,22 @@ class ActionManager {
   struct Element {
     Node* target;  // retained while it has actions
     std::vector<Entry> actions;
+    uint32_t live = 0;  // entries not removed
     bool paused = false;
     bool removed = false;
     bool hasRemoved = false;  // some of its entries wait to be erased
   };
   Element* find(const Node* target) const;
+  Element* newElement(Node* target, bool paused);
   void dropElement(Element* e);
   void compact();
 
   std::vector<std::unique_ptr<Element>> elements_;  // in order of first action: deterministic
+  // A target's element is kept on the target itself (Node::actionElement_); only a target that
+  // another manager holds there is looked up here.
   std::unordered_map<const Node*, Element*> index_;
+  // Emptied elements kept for the next target, with their lists' room.
+  std::vector<std::unique_ptr<Element>> spare_;
   uint64_t frame_ = 0;
   int depth_ = 0;
   bool removed_ = false;  // some entry or element waits to be erased

@@ -16,11 +16,6 @@ Ref::~Ref() {
   --g_live;
 }
 
-void Ref::release() {
-  assert(refCount_ > 0);
-  if (--refCount_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
   AutoreleasePool::instance().add(this);
   return this;
@@ -39,8 +34,11 @@ void AutoreleasePool::drain() {
   // Releasing may free objects whose destructors hand more objects to the pool: loop until empty.
   while (!pending_.empty()) {
     std::vector<Ref*> batch;
+    batch.swap(spare_);
     batch.swap(pending_);
     for (Ref* r : batch) r->release();
+    batch.clear();
+    if (batch.capacity() > spare_.capacity()) batch.swap(spare_);
   }
 }
 

@@ -17,7 +17,10 @@ class Ref {
 
   void retain() { ++refCount_; }
   // Drops one reference; the object is deleted when none is left.
-  void release();
+  void release() {
+    assert(refCount_ > 0);
+    if (--refCount_ == 0) delete this;
+  }
   // Hands one reference to the frame's pool, which releases it when the frame ends.
   Ref* autorelease();
   unsigned referenceCount() const { return refCount_; }
@@ -44,6 +47,7 @@ class AutoreleasePool {
 
  private:
   std::vector<Ref*> pending_;
+  std::vector<Ref*> spare_;  // an emptied list kept for its room
 };
 
 // A counted reference held by a container or a member.

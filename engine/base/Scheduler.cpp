@@ -11,7 +11,18 @@ constexpr double kEps = 1e-7;
 
 void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerFunc fn, bool paused) {
   unscheduleUpdate(target);
-  Update u{target, priority, std::make_unique<SchedulerFunc>(std::move(fn)), seq_++, frame_};
+  addUpdate(
+      {target, nullptr, std::make_unique<SchedulerFunc>(std::move(fn)), frame_, seq_++, priority},
+      paused);
+}
+
+void Scheduler::scheduleUpdateCall(const void* target, int priority, UpdateCall call, bool paused) {
+  unscheduleUpdate(target);
+  addUpdate({target, call, nullptr, frame_, seq_++, priority}, paused);
+}
+
+void Scheduler::addUpdate(Update u, bool paused) {
+  const void* target = u.target;
   u.paused = paused_.count(target) != 0;
   ++live_[target];
   // Keep the list sorted by (priority, seq); insertion after every equal priority keeps arrival.
@@ -144,12 +155,15 @@ void Scheduler::update(float dtf) {
   // Walk by index over the entries that existed when the frame began; entries added meanwhile are
   // appended and skipped by their frame stamp. Nothing is erased before the walk ends, so the
   // callback an entry points at outlives its own call even when the entry is unscheduled by it.
+  // Nothing is erased during the walk, so the list only grows.
   const size_t nUpdates = updates_.size();
-  for (size_t i = 0; i < nUpdates && i < updates_.size(); ++i) {
+  for (size_t i = 0; i < nUpdates; ++i) {
     const Update& u = updates_[i];
-    if (u.dead || u.paused || u.addedFrame >= frame_) continue;
-    SchedulerFunc* fn = u.fn.get();
-    (*fn)(dtf);
+    if (u.dead | u.paused | (u.addedFrame >= frame_)) continue;
+    if (u.call)
+      u.call(u.target, dtf);
+    else
+      (*u.fn)(dtf);
   }
   const size_t nTimers = timers_.size();
   for (size_t i = 0; i < nTimers && i < timers_.size(); ++i) {

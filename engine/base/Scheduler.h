@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,6 +20,8 @@
 namespace ox {
 
 using SchedulerFunc = std::function<void(float)>;
+// A per-frame update called straight on its target (no closure): call(target, dt).
+using UpdateCall = void (*)(const void* target, float dt);
 
 class Scheduler {
  public:
@@ -26,6 +29,8 @@ class Scheduler {
 
   // Calls fn(dt) every frame. Lower priorities run first; equal ones in order of scheduling.
   void scheduleUpdate(const void* target, int priority, SchedulerFunc fn, bool paused = false);
+  // The same, calling call(target, dt): the same order and pausing, without a closure to hold.
+  void scheduleUpdateCall(const void* target, int priority, UpdateCall call, bool paused = false);
   void unscheduleUpdate(const void* target);
 
   // Calls fn every `interval` seconds (0: every frame) after an initial `delay`, 1 + `repeat`
@@ -59,12 +64,14 @@ class Scheduler {
   // Callbacks live on the heap so that a call stays valid while the lists grow under it; an entry
   // is only erased after the walk. `paused` mirrors paused_ for the entry's target, so the walk
   // needs no look-up.
+  // `call` is set for a closure-free update, `fn` otherwise.
   struct Update {
     const void* target;
-    int priority;
+    UpdateCall call;
     std::unique_ptr<SchedulerFunc> fn;
-    uint64_t seq;
     uint64_t addedFrame;
+    uint64_t seq;
+    int priority;
     bool dead = false;
     bool paused = false;
   };
@@ -79,6 +86,7 @@ class Scheduler {
     bool dead = false;
     bool paused = false;
   };
+  void addUpdate(Update u, bool paused);
   void compact();
   void markPaused(const void* target, bool paused);
   // Marks one live entry of `target` dead.
@@ -87,10 +95,12 @@ class Scheduler {
 
   std::vector<Update> updates_;
   std::vector<Timer> timers_;
-  std::unordered_set<const void*> paused_;
+  // The sets below come and go with every node that leaves the stage: their nodes are pooled.
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::unordered_set<const void*> paused_{&pool_};
   // Live (not dead) entries of each target, so that a target with none (most nodes) is never
   // looked for in the lists.
-  std::unordered_map<const void*, uint32_t> live_;
+  std::pmr::unordered_map<const void*, uint32_t> live_{&pool_};
   uint64_t seq_ = 0;
   uint64_t frame_ = 0;
   int depth_ = 0;          // > 0 while update() runs

@@ -40,6 +40,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
   l->registered_ = true;
   l->seq_ = ++seq_;
   listeners_.emplace_back(l);
+  ++listenerChanges_;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
@@ -49,6 +50,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
   l->registered_ = true;
   l->seq_ = ++seq_;
   listeners_.emplace_back(l);
+  ++listenerChanges_;
 }
 
 void EventDispatcher::removeEventListener(EventListener* l) {
@@ -59,14 +61,19 @@ void EventDispatcher::removeEventListener(EventListener* l) {
   l->registered_ = false;
   l->node_ = nullptr;
   listeners_.erase(it);
+  ++listenerChanges_;
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+  bool any = false;
   for (auto& l : listeners_)
     if (l->node_ == node) {
       l->registered_ = false;
       l->node_ = nullptr;
+      any = true;
     }
+  if (!any) return;
+  ++listenerChanges_;
   std::erase_if(listeners_, [](const RefPtr<EventListener>& l) { return !l->registered_; });
 }
 
@@ -76,6 +83,7 @@ void EventDispatcher::removeAllEventListeners() {
     l->node_ = nullptr;
   }
   listeners_.clear();
+  ++listenerChanges_;
 }
 
 size_t EventDispatcher::listenerCount() const {
@@ -88,12 +96,11 @@ bool EventDispatcher::active(const EventListener* l) const {
 }
 
 namespace {
-// Drawing order of the nodes that have listeners: the later, the more in front. `nodes` is sorted;
-// `order` gets each one's place in the walk of the running scene (-1 when it is not there). The
-// walk sorts every node's children on its way, as drawing does.
+// The walk of the running scene in drawing order: `places[i]` gets the place of `nodes[i]`
+// (sorted). The walk sorts every node's children on its way, as drawing does.
 struct ListenerOrder {
-  std::vector<const Node*> nodes;
-  std::vector<int> order;
+  const std::vector<const Node*>& nodes;
+  std::vector<int>& places;
   int next = 0;
 
   void walk(Node* n) {
@@ -102,26 +109,44 @@ struct ListenerOrder {
     size_t i = 0;
     for (; i < ch.size() && ch[i]->getLocalZOrder() < 0; ++i) walk(ch[i]);
     auto it = std::lower_bound(nodes.begin(), nodes.end(), static_cast<const Node*>(n));
-    if (it != nodes.end() && *it == n) order[size_t(it - nodes.begin())] = next;
+    if (it != nodes.end() && *it == n) places[size_t(it - nodes.begin())] = next;
     ++next;
     for (; i < ch.size(); ++i) walk(ch[i]);
-  }
-  int find(const Node* n) const {
-    auto it = std::lower_bound(nodes.begin(), nodes.end(), n);
-    return it != nodes.end() && *it == n ? order[size_t(it - nodes.begin())] : -1;
   }
 };
 }  // namespace
 
+const EventDispatcher::NodeOrder& EventDispatcher::nodeOrder() const {
+  Scene* s = Director::getInstance()->getRunningScene();
+  NodeOrder& o = order_;
+  // Unchanged since the last walk: every node of the scene still has its children sorted, so
+  // walking again would change nothing.
+  if (o.valid && o.tree == Node::treeGeneration() && o.listeners == listenerChanges_ &&
+      o.scene == s)
+    return o;
+  o.nodes.clear();
+  for (const auto& base : listeners_)
+    if (base->node_) o.nodes.push_back(base->node_);
+  std::sort(o.nodes.begin(), o.nodes.end());
+  o.nodes.erase(std::unique(o.nodes.begin(), o.nodes.end()), o.nodes.end());
+  o.places.assign(o.nodes.size(), -1);
+  if (s) ListenerOrder{o.nodes, o.places}.walk(s);
+  // Read after the walk: sorting children changes nothing the generation counts.
+  o.tree = Node::treeGeneration();
+  o.listeners = listenerChanges_;
+  o.scene = s;
+  o.valid = true;
+  return o;
+}
+
 template <class L>
 std::vector<RefPtr<L>> EventDispatcher::ordered() const {
-  ListenerOrder order;
-  for (const auto& base : listeners_)
-    if (base->node_) order.nodes.push_back(base->node_);
-  std::sort(order.nodes.begin(), order.nodes.end());
-  order.nodes.erase(std::unique(order.nodes.begin(), order.nodes.end()), order.nodes.end());
-  order.order.assign(order.nodes.size(), -1);
-  if (Scene* s = Director::getInstance()->getRunningScene()) order.walk(s);
+  const NodeOrder& order = nodeOrder();
+  auto placeOf = [&order](const Node* n) {
+    auto it = std::lower_bound(order.nodes.begin(), order.nodes.end(), n);
+    return it != order.nodes.end() && *it == n ? order.places[size_t(it - order.nodes.begin())]
+                                               : -1;
+  };
   struct Item {
     RefPtr<L> l;
     int group;      // 0 negative fixed, 1 scene graph, 2 non-negative fixed
@@ -132,7 +157,7 @@ std::vector<RefPtr<L>> EventDispatcher::ordered() const {
     L* l = dynamic_cast<L*>(base.get());
     if (!l || !active(l)) continue;
     if (l->node_) {
-      const int place = order.find(l->node_);
+      const int place = placeOf(l->node_);
       if (place < 0) continue;
       // Front-most first; on one node, the later listener first.
       items.push_back({RefPtr<L>(l), 1,

@@ -121,7 +121,21 @@ class EventDispatcher {
   bool active(const EventListener* l) const;
   void dispatchTouch(int phase, int id, Vec2 location);
 
+  // Drawing order of the nodes that have listeners, `places[i]` that of `nodes[i]` in the walk
+  // of the running scene (-1 when not there); kept while the tree, the running scene and the
+  // listeners stay as they were when it was worked out.
+  struct NodeOrder {
+    std::vector<const Node*> nodes;  // sorted
+    std::vector<int> places;
+    uint64_t tree = 0, listeners = 0;
+    const Node* scene = nullptr;
+    bool valid = false;
+  };
+  const NodeOrder& nodeOrder() const;
+
   std::vector<RefPtr<EventListener>> listeners_;
+  uint64_t listenerChanges_ = 0;  // counts additions and removals of listeners
+  mutable NodeOrder order_;
   std::vector<std::pair<int, RefPtr<Touch>>> touches_;
   unsigned seq_ = 0;
   uint64_t inputs_ = 0;

@@ -43,6 +43,7 @@ Node::~Node() {
 
 void Node::setLocalZOrder(int z) {
   if (z_ == z) return;
+  ++treeGeneration_;
   z_ = z;
   arrival_ = ++g_arrival;
   if (parent_) parent_->childrenDirty_ = true;
@@ -118,6 +119,7 @@ void Node::insertChild(Node* child, int z) {
     ox::log("engine: a node that already has a parent was added again; ignored");
     return;
   }
+  ++treeGeneration_;
   child->retain();
   child->parent_ = this;
   child->z_ = z;
@@ -154,6 +156,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
+  ++treeGeneration_;
   if (running_) {
     child->onExitTransitionDidStart();
     child->onExit();
@@ -191,6 +194,7 @@ void Node::sortAllChildren() {
 // --- life cycle
 
 void Node::onEnter() {
+  ++treeGeneration_;
   running_ = true;
   std::vector<RefPtr<Node>> copy(children_.begin(), children_.end());
   for (auto& c : copy)
@@ -211,6 +215,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+  ++treeGeneration_;
   pause();
   running_ = false;
   std::vector<RefPtr<Node>> copy(children_.begin(), children_.end());
@@ -252,8 +257,10 @@ size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::scheduleUpdate(int priority) {
-  Director::getInstance()->getScheduler()->scheduleUpdate(
-      this, priority, [this](float dt) { update(dt); }, !running_);
+  Director::getInstance()->getScheduler()->scheduleUpdateCall(
+      this, priority,
+      [](const void* node, float dt) { static_cast<Node*>(const_cast<void*>(node))->update(dt); },
+      !running_);
 }
 
 void Node::unscheduleUpdate() {

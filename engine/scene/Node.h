@@ -5,6 +5,7 @@
 // actions and timers; coordinates; drawing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,6 +136,9 @@ class Node : public Ref {
   void removeAllChildrenWithCleanup(bool cleanup);
   // Children in drawing order (z, then order of arrival).
   void sortAllChildren();
+  // Changes whenever a node anywhere is added, removed, given another z-order, enters or leaves
+  // the stage: what is worked out from the shape of a scene holds while it stays the same.
+  static uint64_t treeGeneration() { return treeGeneration_; }
 
   // --- life cycle
   virtual void onEnter();
@@ -220,6 +224,12 @@ class Node : public Ref {
   void* userData_ = nullptr;
 
  private:
+  friend class ActionManager;
+  static inline uint64_t treeGeneration_ = 0;
+  // The action manager that runs this node's actions keeps its record of them here.
+  const void* actionOwner_ = nullptr;
+  void* actionElement_ = nullptr;
+
   void insertChild(Node* child, int z);
   void detachChild(Node* child, bool cleanup);
 };
