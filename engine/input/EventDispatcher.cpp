@@ -96,31 +96,33 @@ bool EventDispatcher::active(const EventListener* l) const {
 }
 
 namespace {
-// The walk of the running scene in drawing order: `places[i]` gets the place of `nodes[i]`
-// (sorted). The walk sorts every node's children on its way, as drawing does.
-struct ListenerOrder {
-  const std::vector<const Node*>& nodes;
-  std::vector<int>& places;
-  int next = 0;
-
-  void walk(Node* n) {
-    n->sortAllChildren();
-    const auto& ch = n->getChildren();
-    size_t i = 0;
-    for (; i < ch.size() && ch[i]->getLocalZOrder() < 0; ++i) walk(ch[i]);
-    auto it = std::lower_bound(nodes.begin(), nodes.end(), static_cast<const Node*>(n));
-    if (it != nodes.end() && *it == n) places[size_t(it - nodes.begin())] = next;
-    ++next;
-    for (; i < ch.size(); ++i) walk(ch[i]);
+// Appends a node's place in the drawing walk of `root` (children with z < 0, the node, the other
+// children; children in drawing order) as a key compared element by element: the index of each
+// node of its path in its parent's children, 2i + 1, root first, then 2 × the number of its own
+// children drawn before it. False (and nothing appended) when the node is not in root's tree.
+bool appendWalkKey(const Node* n, const Node* root, std::vector<uint32_t>& keys) {
+  const size_t start = keys.size();
+  const auto& own = n->getChildren();
+  uint32_t before = 0;
+  while (before < own.size() && own[before]->getLocalZOrder() < 0) ++before;
+  keys.push_back(2 * before);
+  for (const Node* c = n; c != root; c = c->getParent()) {
+    const Node* p = c->getParent();
+    if (!p) {
+      keys.resize(start);
+      return false;
+    }
+    const auto& ch = p->getChildren();
+    keys.push_back(2 * uint32_t(std::find(ch.begin(), ch.end(), c) - ch.begin()) + 1);
   }
-};
+  std::reverse(keys.begin() + std::ptrdiff_t(start), keys.end());
+  return true;
+}
 }  // namespace
 
 const EventDispatcher::NodeOrder& EventDispatcher::nodeOrder() const {
   Scene* s = Director::getInstance()->getRunningScene();
   NodeOrder& o = order_;
-  // Unchanged since the last walk: every node of the scene still has its children sorted, so
-  // walking again would change nothing.
   if (o.valid && o.tree == Node::treeGeneration() && o.listeners == listenerChanges_ &&
       o.scene == s)
     return o;
@@ -130,8 +132,30 @@ const EventDispatcher::NodeOrder& EventDispatcher::nodeOrder() const {
   std::sort(o.nodes.begin(), o.nodes.end());
   o.nodes.erase(std::unique(o.nodes.begin(), o.nodes.end()), o.nodes.end());
   o.places.assign(o.nodes.size(), -1);
-  if (s) ListenerOrder{o.nodes, o.places}.walk(s);
-  // Read after the walk: sorting children changes nothing the generation counts.
+  if (s) {
+    // Children are put in drawing order all over the scene first, as a walk of it would: what
+    // game code finds in a node's children then does not depend on whether a touch came.
+    Node::sortChildrenInTree(s);
+    o.keys.clear();
+    o.spans.clear();
+    for (size_t i = 0; i < o.nodes.size(); ++i) {
+      const size_t start = o.keys.size();
+      if (appendWalkKey(o.nodes[i], s, o.keys)) o.spans.emplace_back(start, i);
+    }
+    const auto& keys = o.keys;
+    auto end = [&](size_t k) {
+      return k + 1 < o.spans.size() ? o.spans[k + 1].first : keys.size();
+    };
+    std::vector<size_t> rank(o.spans.size());
+    for (size_t k = 0; k < rank.size(); ++k) rank[k] = k;
+    std::sort(rank.begin(), rank.end(), [&](size_t a, size_t b) {
+      return std::lexicographical_compare(
+          keys.begin() + std::ptrdiff_t(o.spans[a].first), keys.begin() + std::ptrdiff_t(end(a)),
+          keys.begin() + std::ptrdiff_t(o.spans[b].first), keys.begin() + std::ptrdiff_t(end(b)));
+    });
+    for (size_t r = 0; r < rank.size(); ++r) o.places[o.spans[rank[r]].second] = int(r);
+  }
+  // Sorting children changes nothing the generation counts.
   o.tree = Node::treeGeneration();
   o.listeners = listenerChanges_;
   o.scene = s;

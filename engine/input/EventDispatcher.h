@@ -121,12 +121,15 @@ class EventDispatcher {
   bool active(const EventListener* l) const;
   void dispatchTouch(int phase, int id, Vec2 location);
 
-  // Drawing order of the nodes that have listeners, `places[i]` that of `nodes[i]` in the walk
-  // of the running scene (-1 when not there); kept while the tree, the running scene and the
-  // listeners stay as they were when it was worked out.
+  // Drawing order of the nodes that have listeners: `places[i]` is the rank of `nodes[i]` in the
+  // drawing walk of the running scene (-1 when not there). Kept while the tree, the running scene
+  // and the listeners stay as they were when it was worked out.
   struct NodeOrder {
     std::vector<const Node*> nodes;  // sorted
     std::vector<int> places;
+    // Room for working the order out again: each node's walk key, one after another.
+    std::vector<uint32_t> keys;
+    std::vector<std::pair<size_t, size_t>> spans;  // (start in keys, index in nodes)
     uint64_t tree = 0, listeners = 0;
     const Node* scene = nullptr;
     bool valid = false;

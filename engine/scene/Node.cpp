@@ -29,6 +29,7 @@ Node* Node::create() {
 }
 
 Node::~Node() {
+  unlistUnsorted();
   Director* d = Director::getInstance();
   d->getActionManager()->removeAllActionsFromTarget(this);
   d->getScheduler()->unscheduleAllForTarget(this);
@@ -46,7 +47,7 @@ void Node::setLocalZOrder(int z) {
   ++treeGeneration_;
   z_ = z;
   arrival_ = ++g_arrival;
-  if (parent_) parent_->childrenDirty_ = true;
+  if (parent_) parent_->markUnsorted();
 }
 
 // --- colour and opacity
@@ -125,7 +126,7 @@ void Node::insertChild(Node* child, int z) {
   child->z_ = z;
   child->arrival_ = ++g_arrival;
   children_.push_back(child);
-  childrenDirty_ = true;
+  markUnsorted();
   child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
   child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
   if (running_) {
@@ -189,6 +190,41 @@ void Node::sortAllChildren() {
     return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
   });
   childrenDirty_ = false;
+  unlistUnsorted();
+}
+
+std::vector<Node*>& Node::unsorted() {
+  // Never destroyed: nodes may go after static destruction began.
+  static auto* list = new std::vector<Node*>();
+  return *list;
+}
+
+void Node::markUnsorted() {
+  if (childrenDirty_) return;
+  childrenDirty_ = true;
+  unsortedSlot_ = int(unsorted().size());
+  unsorted().push_back(this);
+}
+
+void Node::unlistUnsorted() {
+  if (unsortedSlot_ < 0) return;
+  std::vector<Node*>& list = unsorted();
+  Node* last = list.back();
+  list[size_t(unsortedSlot_)] = last;
+  last->unsortedSlot_ = unsortedSlot_;
+  list.pop_back();
+  unsortedSlot_ = -1;
+}
+
+void Node::sortChildrenInTree(const Node* root) {
+  // From the back: a sorted node leaves its slot to the last one, which was already looked at.
+  std::vector<Node*>& list = unsorted();
+  for (size_t i = list.size(); i-- > 0;) {
+    Node* n = list[i];
+    const Node* up = n;
+    while (up && up != root) up = up->parent_;
+    if (up) n->sortAllChildren();
+  }
 }
 
 // --- life cycle

@@ -136,6 +136,9 @@ class Node : public Ref {
   void removeAllChildrenWithCleanup(bool cleanup);
   // Children in drawing order (z, then order of arrival).
   void sortAllChildren();
+  // Puts the children of every node in `root`'s tree in drawing order: what calling
+  // sortAllChildren() on each node of the tree does, without walking the tree.
+  static void sortChildrenInTree(const Node* root);
   // Changes whenever a node anywhere is added, removed, given another z-order, enters or leaves
   // the stage: what is worked out from the shape of a scene holds while it stays the same.
   static uint64_t treeGeneration() { return treeGeneration_; }
@@ -225,7 +228,13 @@ class Node : public Ref {
 
  private:
   friend class ActionManager;
+  // The nodes whose children wait to be put in drawing order; `unsortedSlot_` is this node's
+  // place there (-1: its children are in order).
   static inline uint64_t treeGeneration_ = 0;
+  static std::vector<Node*>& unsorted();
+  int unsortedSlot_ = -1;
+  void markUnsorted();
+  void unlistUnsorted();
   // The action manager that runs this node's actions keeps its record of them here.
   const void* actionOwner_ = nullptr;
   void* actionElement_ = nullptr;

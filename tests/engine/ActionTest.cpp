@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/actions/ActionManager.h"
 
 using namespace ox;
 
@@ -164,6 +165,39 @@ TEST_F(EngineTest, RepeatWhileFinishesItsRoundThenGoesOn) {
     EXPECT_EQ(ended - start, c.endFrame) << "stop at " << c.stopAtFrame;
     EXPECT_FLOAT_EQ(n->getRotation(), 90.0f * float(c.rounds)) << "stop at " << c.stopAtFrame;
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    n->removeFromParent();
+  }
+}
+
+// A node may have actions in two managers at once (the director's and one of a tool's own): each
+// manager steps, counts and stops only its own, whichever of the two came first.
+TEST_F(EngineTest, ANodeInTwoActionManagersKeepsEachOnesActions) {
+  for (bool ownFirst : {false, true}) {
+    SCOPED_TRACE(ownFirst ? "own manager first" : "director's first");
+    ActionManager own;
+    own.setFrame(1);
+    ActionManager* dir = director()->getActionManager();
+    Node* n = Node::create();
+    scene()->addChild(n);
+    auto runOwn = [&] { own.addAction(ScaleTo::create(1, 3), n, false); };
+    if (ownFirst) runOwn();
+    n->runAction(MoveBy::create(1, Vec2(60, 0)));
+    if (!ownFirst) runOwn();
+    harness->step(30);
+    own.setFrame(2);
+    own.update(0.5f);
+    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+    EXPECT_NEAR(n->getScale(), 2, 1e-5);
+    EXPECT_EQ(dir->getNumberOfRunningActionsInTarget(n), 1u);
+    EXPECT_EQ(own.getNumberOfRunningActionsInTarget(n), 1u);
+    own.removeAllActionsFromTarget(n);
+    EXPECT_EQ(own.getNumberOfRunningActionsInTarget(n), 0u);
+    EXPECT_EQ(dir->getNumberOfRunningActionsInTarget(n), 1u);
+    harness->step(30);
+    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
+    EXPECT_EQ(dir->getNumberOfRunningActionsInTarget(n), 0u);
+    runOwn();
+    EXPECT_EQ(own.getNumberOfRunningActionsInTarget(n), 1u);
     n->removeFromParent();
   }
 }

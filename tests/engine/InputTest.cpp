@@ -146,3 +146,92 @@ TEST_F(EngineTest, EveryReportedInputCountsAndHoveringReachesNoListener) {
   }
   EXPECT_EQ(r.log, (std::vector<std::string>{"scene:began", "scene:moved", "scene:ended"}));
 }
+
+// What is in front changes with the tree between two touches: each change below turns which of
+// two claiming, swallowing nodes hears the touch.
+TEST_F(EngineTest, WhoHearsATouchFollowsTheTreeBetweenTouches) {
+  struct Case {
+    const char* what;
+    std::function<void(Node* a, Node* b, Node* holder)> change;
+  };
+  const std::vector<Case> cases = {
+      {"b raised above a", [](Node*, Node* b, Node*) { b->setLocalZOrder(5); }},
+      {"a removed", [](Node* a, Node*, Node*) { a->removeFromParent(); }},
+      {"b added again, so later",
+       [](Node* a, Node* b, Node*) {
+         Node* layer = a->getParent();
+         b->retain();
+         b->removeFromParentAndCleanup(false);
+         layer->addChild(b, 1);
+         b->release();
+       }},
+      {"a moved behind its new parent",
+       [](Node* a, Node*, Node* holder) {
+         a->retain();
+         a->removeFromParentAndCleanup(false);
+         holder->addChild(a, -1);
+         a->release();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node* layer = Node::create();
+    scene()->addChild(layer);
+    Node* holder = Node::create();
+    Node* b = Node::create();
+    Node* a = Node::create();
+    layer->addChild(holder, 0);
+    layer->addChild(b, 1);
+    layer->addChild(a, 1);  // same z, later: in front
+    Recorder r;
+    r.add(a, "a", true, true);
+    r.add(b, "b", true, true);
+    r.add(holder, "holder", true, true);
+    harness->touchDown({0, 0});
+    harness->touchUp({0, 0});
+    harness->step(1);
+    c.change(a, b, holder);
+    harness->step(1);
+    harness->touchDown({0, 0});
+    harness->touchUp({0, 0});
+    harness->step(1);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"a:began", "a:ended", "b:began", "b:ended"}));
+    layer->removeFromParent();
+    harness->step(1);
+  }
+}
+
+// A touch leaves every node of the running scene with its children in drawing order in a run
+// that draws nothing, as a walk of the scene would.
+TEST_F(EngineTest, ATouchPutsTheScenesChildrenInDrawingOrder) {
+  harness->view()->setRenderer(nullptr);
+  Node* layer = Node::create();
+  scene()->addChild(layer);
+  Node* inner = Node::create();
+  layer->addChild(inner, 2);
+  Node* z3 = Node::create();
+  Node* zm1 = Node::create();
+  Node* z0 = Node::create();
+  inner->addChild(z3, 3);
+  inner->addChild(zm1, -1);
+  inner->addChild(z0, 0);
+  Node* front = Node::create();
+  layer->addChild(front, 1);
+  Node* away = Node::create();  // not in the scene: left as it is
+  Node* a2 = Node::create();
+  Node* a1 = Node::create();
+  away->addChild(a2, 2);
+  away->addChild(a1, 1);
+  away->retain();
+  Recorder r;
+  r.add(z0, "z0", false, false);
+  harness->step(1);
+  EXPECT_EQ(inner->getChildren(), (std::vector<Node*>{z3, zm1, z0}));
+  harness->touchDown({0, 0});
+  harness->touchUp({0, 0});
+  harness->step(1);
+  EXPECT_EQ(inner->getChildren(), (std::vector<Node*>{zm1, z0, z3}));
+  EXPECT_EQ(layer->getChildren(), (std::vector<Node*>{front, inner}));
+  EXPECT_EQ(away->getChildren(), (std::vector<Node*>{a2, a1}));
+  away->release();
+}

@@ -153,3 +153,45 @@ TEST_F(EngineTest, PauseTakesEffectWithinTheFrameAndBeforeScheduling) {
   EXPECT_EQ(aTicks, 1);
   EXPECT_EQ(bTicks, 1);
 }
+
+// Node updates (called straight on the node) and closures share one order: priority, then order
+// of scheduling; pausing and unscheduling hold for both kinds.
+TEST_F(EngineTest, NodeUpdatesAndClosuresRunInOneOrder) {
+  struct Probe : Node {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void update(float) override { log->push_back(name); }
+  };
+  std::vector<std::string> log;
+  auto probe = [&](const std::string& name, int priority) {
+    auto* p = new Probe();
+    p->log = &log;
+    p->name = name;
+    p->autorelease();
+    scene()->addChild(p);
+    p->scheduleUpdate(priority);
+    return p;
+  };
+  Scheduler* s = director()->getScheduler();
+  int closureTarget = 0, lateTarget = 0;
+  Probe* a = probe("a", 0);
+  s->scheduleUpdate(&closureTarget, 0, [&](float) { log.push_back("closure"); });
+  probe("first", -1);
+  Probe* b = probe("b", 0);
+  s->scheduleUpdate(&lateTarget, 1, [&](float) { log.push_back("last"); });
+  harness->step(1);
+  log.clear();
+  harness->step(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "a", "closure", "b", "last"}));
+  a->pause();
+  s->unscheduleUpdate(&closureTarget);
+  b->unscheduleUpdate();
+  log.clear();
+  harness->step(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "last"}));
+  a->resume();
+  log.clear();
+  harness->step(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "a", "last"}));
+  s->unscheduleUpdate(&lateTarget);
+}
