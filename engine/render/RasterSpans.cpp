@@ -21,6 +21,15 @@ static_assert(std::endian::native == std::endian::little, "texels are read as RG
 
 constexpr int64_t kFixedHalf = int64_t(1) << 31;
 
+// Rows stepping at most this many texels a pixel (16) may be walked by adding steps: no row of a
+// frame then leaves 64 bits. Steeper ones (a degenerate triangle) take the scalar loop, which
+// clamps every pixel's texels.
+constexpr int64_t kWalkStep = int64_t(1) << 36;
+
+inline bool walkable(const SpanSetup& s) {
+  return s.du >= -kWalkStep && s.du <= kWalkStep && s.dv >= -kWalkStep && s.dv <= kWalkStep;
+}
+
 inline uint32_t load32(const uint8_t* p) {
   uint32_t w;
   std::memcpy(&w, p, 4);
@@ -93,8 +102,8 @@ void scalarSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
   if constexpr (S == Sample::Nearest && !Tint && !Additive && !Gradient) {
     // An opaque texture along one texel row, all inside it: its texels are the pixels.
     int64_t iy = v >> 32, first = u >> 32, last = (u + int64_t(x1 - x0) * s.du) >> 32;
-    if (s.opaque && s.dv == 0 && iy >= 0 && iy < s.th && std::min(first, last) >= 0 &&
-        std::max(first, last) < s.tw) {
+    if (s.opaque && s.dv == 0 && walkable(s) && iy >= 0 && iy < s.th &&
+        std::min(first, last) >= 0 && std::max(first, last) < s.tw) {
       const uint8_t* row = s.texels + size_t(iy) * size_t(s.tw) * 4;
       if (s.du == int64_t(1) << 32) {
         std::memcpy(dst, row + size_t(first) * 4, size_t(x1 - x0 + 1) * 4);
@@ -284,7 +293,7 @@ void flatSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_
 template <bool Tint, bool Additive, bool Wide = false>
 void nearestSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u, int64_t v) {
   const int64_t iy = v >> 32, first = u >> 32, last = (u + int64_t(x1 - x0) * s.du) >> 32;
-  if (s.dv != 0 || iy < 0 || iy >= s.th || std::min(first, last) < 0 ||
+  if (s.dv != 0 || !walkable(s) || iy < 0 || iy >= s.th || std::min(first, last) < 0 ||
       std::max(first, last) >= s.tw)
     return scalarSpan<Sample::Nearest, Tint, Additive, false>(s, dst, x0, x1, cy, u, v);
   const uint8_t* row = s.texels + size_t(iy) * size_t(s.tw) * 4;
@@ -377,6 +386,8 @@ template <bool Tint, bool Additive>
 void linearSpanWide(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int64_t u,
                     int64_t v) {
   constexpr int64_t one = int64_t(1) << 32;
+  if (!walkable(s))
+    return scalarSpan<Sample::Linear, Tint, Additive, false>(s, dst, x0, x1, cy, u, v);
   const int64_t fu = u - kFixedHalf, fv = v - kFixedHalf;
   if (s.dv == 0 && s.du == one && ((fu | fv) & (one - 1)) == 0 && fv >= s.vLo && fv <= s.vHi)
     return linearSpan<Tint, Additive, true>(s, dst, x0, x1, cy, u, v);

@@ -250,7 +250,7 @@ TEST_F(SoftwareRendererTest, SharedEdgesBlendOnceAndTheFrameEdgeCuts) {
 
 // Every vector loop this processor runs (two and four pixels a step) against the scalar loop:
 // small textures whose rows clamp at every edge, larger ones whose rows run long inside them,
-// steps of either sign, rows turned a quarter (no step in u), rectangles reaching past the
+// steps of either sign, rows turned a quarter (no step in u) or steep, rectangles reaching past the
 // texture, rows on texel centres, and additive rows over pixels partly white already.
 TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
   std::vector<ox::SpanIsa> isas{ox::SpanIsa::Sse2};
@@ -276,7 +276,8 @@ TEST_F(SoftwareRendererTest, VectorRowsMatchScalarRowsBitForBit) {
     const int64_t one = int64_t(1) << 32;
     s.du = int64_t(pick(-3 * 65536, 3 * 65536)) << 16;
     s.dv = pick(0, 1) ? 0 : int64_t(pick(-65536, 65536)) << 16;
-    if (pick(0, 5) == 0) s.du = 0;  // turned a quarter
+    if (pick(0, 5) == 0) s.du = 0;                              // turned a quarter
+    if (pick(0, 19) == 0) s.du = int64_t(pick(-40, 40)) << 32;  // steep, as a degenerate triangle
     s.uLo = int64_t(pick(0, tw - 1)) * one;
     s.uHi = std::max(s.uLo, int64_t(pick(0, tw)) * one - one);
     s.vLo = int64_t(pick(0, th - 1)) * one;
