@@ -28,9 +28,9 @@ ActionManager::Element* ActionManager::newElement(Node* target, bool paused) {
   }
   Element* e = elements_.back().get();
   e->target = target;
-  e->live = 0;
+  e->live = e->stepping = 0;
   e->paused = paused;
-  e->removed = e->hasRemoved = false;
+  e->removed = e->hasRemoved = e->releaseAfterStep = false;
   target->retain();
   if (!target->actionOwner_) {
     target->actionOwner_ = this;
@@ -68,8 +68,12 @@ void ActionManager::dropElement(Element* e) {
     index_.erase(t);
   }
   if (depth_ == 0) compact();
-  // Released last: the target may be freed now, and its destructor calls back here.
-  t->release();
+  // Released last: the target may be freed now, and its destructor calls back here. While its
+  // actions are being stepped, when their walk is over.
+  if (e->stepping > 0)
+    e->releaseAfterStep = true;
+  else
+    t->release();
 }
 
 void ActionManager::compact() {
@@ -77,6 +81,7 @@ void ActionManager::compact() {
   if (!removed_) return;
   removed_ = false;
   std::vector<std::unique_ptr<Element>> emptied;
+  emptied.swap(emptied_);
   size_t kept = 0;
   for (size_t i = 0; i < elements_.size(); ++i) {
     std::unique_ptr<Element>& e = elements_[i];
@@ -97,6 +102,8 @@ void ActionManager::compact() {
     e->actions.clear();
     spare_.push_back(std::move(e));
   }
+  emptied.clear();
+  if (emptied_.capacity() < emptied.capacity()) emptied.swap(emptied_);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -193,7 +200,9 @@ void ActionManager::update(float dt) {
   for (size_t i = 0; i < n; ++i) {
     Element* e = elements_[i].get();
     if (e->removed || e->paused) continue;
-    RefPtr<Node> keepTarget(e->target);
+    // The target stays alive while its actions step: dropping the element then leaves its
+    // release to the end of this walk.
+    ++e->stepping;
     const size_t m = e->actions.size();
     for (size_t j = 0; j < m; ++j) {
       if (e->removed || e->paused) break;
@@ -202,6 +211,10 @@ void ActionManager::update(float dt) {
       Action* a = en.action.get();
       a->step(dt);
       if (a->isDone()) removeAction(a);
+    }
+    if (--e->stepping == 0 && e->releaseAfterStep) {
+      e->releaseAfterStep = false;
+      e->target->release();
     }
   }
   --depth_;

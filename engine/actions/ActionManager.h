@@ -46,7 +46,9 @@ class ActionManager {
   struct Element {
     Node* target;  // retained while it has actions
     std::vector<Entry> actions;
-    uint32_t live = 0;  // entries not removed
+    uint32_t live = 0;              // entries not removed
+    uint32_t stepping = 0;          // > 0 while update() steps its actions
+    bool releaseAfterStep = false;  // dropped while stepping: the target is released after
     bool paused = false;
     bool removed = false;
     bool hasRemoved = false;  // some of its entries wait to be erased
@@ -62,6 +64,7 @@ class ActionManager {
   std::unordered_map<const Node*, Element*> index_;
   // Emptied elements kept for the next target, with their lists' room.
   std::vector<std::unique_ptr<Element>> spare_;
+  std::vector<std::unique_ptr<Element>> emptied_;  // room for compact()
   uint64_t frame_ = 0;
   int depth_ = 0;
   bool removed_ = false;  // some entry or element waits to be erased

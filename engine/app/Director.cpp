@@ -6,12 +6,6 @@
 
 namespace ox {
 
-Director* Director::getInstance() {
-  // Never destroyed: nodes held by statics may be released during exit and call back here.
-  static Director* d = new Director();
-  return d;
-}
-
 void Director::setOpenGLView(View* v) {
   if (v == view_) return;
   if (v) v->retain();

@@ -19,7 +19,11 @@ class Scene;
 
 class Director {
  public:
-  static Director* getInstance();
+  static Director* getInstance() {
+    // Never destroyed: nodes held by statics may be released during exit and call back here.
+    static Director* d = new Director();
+    return d;
+  }
 
   View* getOpenGLView() const { return view_; }
   void setOpenGLView(View* v);

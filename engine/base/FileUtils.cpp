@@ -1,11 +1,13 @@
 // Asset search and data folder.
 #include "engine/base/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -88,16 +90,32 @@ bool readWholeFile(const std::string& path, std::string& out, std::string* error
     return fail(std::string("cannot be read (") + std::strerror(errno ? errno : ENOENT) + ")");
   // In pieces, so that a device or a pipe without an end stops at the limit.
   out.clear();
-  std::vector<char> buf(size_t(64) << 10);
+  constexpr size_t kPiece = size_t(64) << 10;
+  std::unique_ptr<char[]> buf(new char[kPiece]);  // not cleared: only what is read is used
   while (in) {
-    in.read(buf.data(), std::streamsize(buf.size()));
+    in.read(buf.get(), std::streamsize(kPiece));
     size_t n = size_t(in.gcount());
     if (out.size() + n > maxBytes)
       return fail("is larger than " + sizeText(maxBytes) + ", too big to be read");
-    out.append(buf.data(), n);
+    out.append(buf.get(), n);
   }
   if (in.bad()) return fail("cannot be read (input error)");
   return true;
+}
+
+bool readFileStart(const std::string& path, std::string& out, size_t bytes) {
+  out.clear();
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(status)) return false;
+  const auto size = fs::file_size(path, ec);
+  if (ec || size > kMaxFileBytes) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.resize(size_t(std::min<std::uintmax_t>(size, bytes)));
+  in.read(out.data(), std::streamsize(out.size()));
+  out.resize(size_t(in.gcount()));
+  return !in.bad();
 }
 
 bool makeDirectories(const std::string& path) {

@@ -78,6 +78,9 @@ class FoundByName {
 // file", "cannot be read (REASON)", "is larger than N MB, too big to be read".
 bool readWholeFile(const std::string& path, std::string& out, std::string* error = nullptr,
                    size_t maxBytes = kMaxFileBytes);
+// Reads the first `bytes` bytes (or fewer, the whole of a shorter file) of a file readWholeFile
+// would read. False, with `out` empty, for one it would not (no file, a folder, too big).
+bool readFileStart(const std::string& path, std::string& out, size_t bytes);
 // Where an installed program keeps its read-only files: <prefix>/share/<app> beside the
 // <prefix>/bin folder of the running program, or "" when there is none (a build tree).
 std::string installedDataDir(const std::string& app);

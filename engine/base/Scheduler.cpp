@@ -155,15 +155,20 @@ void Scheduler::update(float dtf) {
   // Walk by index over the entries that existed when the frame began; entries added meanwhile are
   // appended and skipped by their frame stamp. Nothing is erased before the walk ends, so the
   // callback an entry points at outlives its own call even when the entry is unscheduled by it.
-  // Nothing is erased during the walk, so the list only grows.
+  // Between two calls the walk passes the dead and paused entries without looking at the list
+  // again (a call may move it: the next entry is found again by its index).
   const size_t nUpdates = updates_.size();
-  for (size_t i = 0; i < nUpdates; ++i) {
-    const Update& u = updates_[i];
-    if (u.dead | u.paused | (u.addedFrame >= frame_)) continue;
-    if (u.call)
-      u.call(u.target, dtf);
+  for (size_t i = 0; i < nUpdates;) {
+    const Update* u = updates_.data() + i;
+    const Update* const end = updates_.data() + nUpdates;
+    while (u != end && (u->dead | u->paused)) ++u;
+    if (u == end) break;
+    i = size_t(u - updates_.data()) + 1;
+    if (u->addedFrame >= frame_) continue;
+    if (u->call)
+      u->call(u->target, dtf);
     else
-      (*u.fn)(dtf);
+      (*u->fn)(dtf);
   }
   const size_t nTimers = timers_.size();
   for (size_t i = 0; i < nTimers && i < timers_.size(); ++i) {

@@ -93,15 +93,20 @@ Texture* TextureCache::addImage(const std::string& path) {
   }
   auto it = textures_.find(full);
   if (it != textures_.end()) return it->second.get();
-  std::string bytes;
-  if (!readWholeFile(full, bytes)) {
-    log("%s: cannot read the image", full.c_str());
-    return nullptr;
-  }
   DecodedImage img;
   std::string error;
-  bool ok = decoder() && !decodeOnFirstUse_ ? decoder()(bytes, img, error)
-                                            : readImageSize(bytes, img, error);
+  const bool sizeOnly = !decoder() || decodeOnFirstUse_;
+  // The size is in the first bytes of an image: the rest is read when the pixels are wanted.
+  constexpr size_t kHead = size_t(64) << 10;
+  std::string bytes;
+  bool ok = sizeOnly && readFileStart(full, bytes, kHead) && readImageSize(bytes, img, error);
+  if (!ok) {
+    if (!readWholeFile(full, bytes)) {
+      log("%s: cannot read the image", full.c_str());
+      return nullptr;
+    }
+    ok = sizeOnly ? readImageSize(bytes, img, error) : decoder()(bytes, img, error);
+  }
   if (!ok || img.width <= 0 || img.height <= 0 || img.width > 16384 || img.height > 16384) {
     log("%s: %s", full.c_str(), ok ? "image size out of range" : error.c_str());
     return nullptr;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -197,4 +199,50 @@ TEST_F(SpriteSheetTest, RelativeAndLinkedFoldersFindTheSheetAndItsPage) {
   fs::current_path(cwd);
   files.setSearchPaths(paths);
   fs::remove_all(root);
+}
+
+// Without a decoder only an image's size is read, from its first bytes when it is there and from
+// the whole file when it lies further in (a JPEG whose frame header follows a long segment).
+TEST_F(SpriteSheetTest, AnImagesSizeIsFoundWhereverItLies) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("orch-size-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  auto jpeg = [](size_t padding, bool frame) {
+    std::string b = "\xFF\xD8";
+    for (size_t left = padding; left > 0;) {  // comment segments of at most 65,533 bytes
+      const size_t n = std::min<size_t>(left, 65533);
+      b += "\xFF\xFE";
+      b += char((n + 2) >> 8);
+      b += char((n + 2) & 0xFF);
+      b += std::string(n, 'x');
+      left -= n;
+    }
+    if (frame) b += std::string("\xFF\xC0\x00\x11\x08\x00\x30\x00\x50", 9);  // 80 x 48
+    return b + std::string(16, '\0');
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int width, height;  // 0: no texture
+  } cases[] = {
+      {"near.jpg", jpeg(100, true), 80, 48},
+      {"far.jpg", jpeg(200000, true), 80, 48},
+      {"none.jpg", jpeg(200000, false), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / c.name).string();
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    ox::Texture* t = ox::TextureCache::instance().addImage(path);
+    if (c.width == 0) {
+      EXPECT_EQ(t, nullptr);
+      // What the whole file says, not its first bytes (which end inside the long segment).
+      EXPECT_NE(ox::logCapture().find("broken JPEG marker"), std::string::npos) << ox::logCapture();
+    } else {
+      ASSERT_NE(t, nullptr) << ox::logCapture();
+      EXPECT_EQ(t->width(), c.width);
+      EXPECT_EQ(t->height(), c.height);
+    }
+  }
+  fs::remove_all(dir);
 }
