@@ -34,8 +34,7 @@ GameScene* findScene() {
 }
 
 // A hint wiggles for ever; every other action on a piece is part of the turn.
-bool pieceAtRest(const Candy* p) {
-  if (p->moveState == 1 || p->isSpringing) return false;
+bool actionsAtRest(const Candy* p) {
   size_t running = p->getNumberOfRunningActions();
   if (running == 0) return true;
   return running == 1 && const_cast<Candy*>(p)->getActionByTag(Candy::kTipTag);
@@ -138,8 +137,12 @@ bool PlayDriver::settled() const {
       Flag::Flag_En_Check_Crush != Flag::kCrushIdle ||
       Flag::Flag_En_Check_Fall != Flag::kFallIdle || Flag::FLAG_SWAPCRSUH_OCCUR != Flag::kSwapNone)
     return false;
+  // The flags first, for all pieces: they cost no look-up of the piece's actions.
+  if (Candy::hasMoving()) return false;
   for (const Candy* p : GameScene::list_Candy)
-    if (p && !pieceAtRest(p)) return false;
+    if (p && p->isSpringing) return false;
+  for (const Candy* p : GameScene::list_Candy)
+    if (p && !actionsAtRest(p)) return false;
   return true;
 }
 
