@@ -53,6 +53,9 @@ void BM_ThirtyAcceptedSwaps(benchmark::State& state) {
       PlayDriver::Turn t = game->swap(a, b);
       frames += t.frames;
       if (t.accepted) ++accepted, ++moves;
+      // A turn that never settles ends its game, not the benchmark: in game 98 a column clearer
+      // stays marked ready to crush and the cells under it wait for it for ever.
+      if (!game->settled()) break;
     }
   }
   game.reset();
