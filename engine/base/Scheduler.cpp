@@ -25,6 +25,7 @@ void Scheduler::addUpdate(Update u, bool paused) {
   const void* target = u.target;
   u.paused = paused_.count(target) != 0;
   ++live_[target];
+  runnableStale_ = true;
   // Keep the list sorted by (priority, seq); insertion after every equal priority keeps arrival.
   auto it =
       std::upper_bound(updates_.begin(), updates_.end(), u,
@@ -88,13 +89,14 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (t.target == target && !t.dead) t.dead = dead_ = true;
   for (auto& u : updates_)
     if (u.target == target && !u.dead) u.dead = dead_ = true;
+  runnableStale_ = true;
   if (depth_ == 0) compact();
 }
 
 void Scheduler::unscheduleAll() {
   for (auto& t : timers_) t.dead = true;
   for (auto& u : updates_) u.dead = true;
-  dead_ = true;
+  dead_ = runnableStale_ = true;
   paused_.clear();
   live_.clear();
   if (depth_ == 0) compact();
@@ -107,13 +109,14 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::kill(bool& dead, const void* target) {
-  dead = dead_ = true;
+  dead = dead_ = runnableStale_ = true;
   auto it = live_.find(target);
   if (it != live_.end() && --it->second == 0) live_.erase(it);
 }
 
 void Scheduler::markPaused(const void* target, bool paused) {
   if (!hasEntries(target)) return;
+  runnableStale_ = true;
   for (auto& u : updates_)
     if (u.target == target) u.paused = paused;
   for (auto& t : timers_)
@@ -132,6 +135,7 @@ bool Scheduler::isTargetPaused(const void* target) const {
 
 void Scheduler::compact() {
   // Only when something changed: a scene being torn down unschedules every node in turn.
+  if (dead_ || unsorted_) runnableStale_ = true;
   if (dead_) {
     std::erase_if(updates_, [](const Update& u) { return u.dead; });
     std::erase_if(timers_, [](const Timer& t) { return t.dead; });
@@ -149,26 +153,56 @@ void Scheduler::compact() {
   }
 }
 
+void Scheduler::walkUpdates(size_t from, size_t end, float dt) {
+  // Between two calls the walk passes the dead and paused entries without looking at the list
+  // again (a call may move it: the next entry is found again by its index).
+  for (size_t i = from; i < end;) {
+    const Update* u = updates_.data() + i;
+    const Update* const last = updates_.data() + end;
+    while (u != last && (u->dead | u->paused)) ++u;
+    if (u == last) break;
+    i = size_t(u - updates_.data()) + 1;
+    if (u->addedFrame >= frame_) continue;
+    if (u->call)
+      u->call(u->target, dt);
+    else
+      (*u->fn)(dt);
+  }
+}
+
 void Scheduler::update(float dtf) {
   const double dt = dtf;
   ++depth_;
   // Walk by index over the entries that existed when the frame began; entries added meanwhile are
   // appended and skipped by their frame stamp. Nothing is erased before the walk ends, so the
   // callback an entry points at outlives its own call even when the entry is unscheduled by it.
-  // Between two calls the walk passes the dead and paused entries without looking at the list
-  // again (a call may move it: the next entry is found again by its index).
+  // The walk goes through the list of runnable entries made when the frame began; once a call
+  // changes anything it goes on as the plain walk, looking at each later entry as it comes.
   const size_t nUpdates = updates_.size();
-  for (size_t i = 0; i < nUpdates;) {
-    const Update* u = updates_.data() + i;
-    const Update* const end = updates_.data() + nUpdates;
-    while (u != end && (u->dead | u->paused)) ++u;
-    if (u == end) break;
-    i = size_t(u - updates_.data()) + 1;
-    if (u->addedFrame >= frame_) continue;
-    if (u->call)
-      u->call(u->target, dtf);
-    else
-      (*u->fn)(dtf);
+  if (depth_ > 1) {
+    walkUpdates(0, nUpdates, dtf);
+  } else {
+    if (runnableStale_) {
+      runnable_.clear();
+      for (size_t i = 0; i < nUpdates; ++i)
+        if (!(updates_[i].dead | updates_[i].paused)) runnable_.push_back(uint32_t(i));
+      runnableStale_ = false;
+      ++runnableBuilds_;
+    }
+    const uint64_t builds = runnableBuilds_;
+    for (size_t k = 0; k < runnable_.size(); ++k) {
+      const size_t i = runnable_[k];
+      const Update& u = updates_[i];
+      if (u.addedFrame >= frame_) continue;
+      if (u.call)
+        u.call(u.target, dtf);
+      else
+        (*u.fn)(dtf);
+      if (runnableStale_ || runnableBuilds_ != builds) {
+        walkUpdates(i + 1, nUpdates, dtf);
+        break;
+      }
+    }
   }
   const size_t nTimers = timers_.size();
   for (size_t i = 0; i < nTimers && i < timers_.size(); ++i) {

@@ -87,6 +87,8 @@ class Scheduler {
     bool paused = false;
   };
   void addUpdate(Update u, bool paused);
+  // Calls the updates from index `from` on, looking at each entry as it comes (the plain walk).
+  void walkUpdates(size_t from, size_t end, float dt);
   void compact();
   void markPaused(const void* target, bool paused);
   // Marks one live entry of `target` dead.
@@ -103,6 +105,11 @@ class Scheduler {
   std::pmr::unordered_map<const void*, uint32_t> live_{&pool_};
   uint64_t seq_ = 0;
   uint64_t frame_ = 0;
+  // Indices of the updates neither dead nor paused, in order; rebuilt at the start of a frame
+  // after any change (`runnableStale_`, set by whatever marks, adds or moves an entry).
+  std::vector<uint32_t> runnable_;
+  bool runnableStale_ = true;
+  uint64_t runnableBuilds_ = 0;
   int depth_ = 0;          // > 0 while update() runs
   bool dead_ = false;      // some entry waits to be erased
   bool unsorted_ = false;  // updates were appended during a walk

@@ -1,4 +1,5 @@
 // Timers catch up within a frame, so counting ticks measures time; per-frame order is fixed.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,4 +195,57 @@ TEST_F(EngineTest, NodeUpdatesAndClosuresRunInOneOrder) {
   harness->step(1);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "a", "last"}));
   s->unscheduleUpdate(&lateTarget);
+}
+
+// An update that pauses, resumes or unschedules a later one (or pauses itself) decides whether
+// that one runs in the same frame.
+TEST_F(EngineTest, UpdatesChangedByAnEarlierUpdateWithinTheFrame) {
+  struct Probe : Node {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    std::function<void()> then;
+    void update(float) override {
+      log->push_back(name);
+      if (then) then();
+    }
+  };
+  std::vector<std::string> log;
+  auto probe = [&](const std::string& name) {
+    auto* p = new Probe();
+    p->log = &log;
+    p->name = name;
+    p->autorelease();
+    scene()->addChild(p);
+    p->scheduleUpdate();
+    return p;
+  };
+  Probe* first = probe("first");
+  Probe* paused = probe("paused");
+  Probe* running = probe("running");
+  Probe* last = probe("last");
+  paused->pause();
+  harness->step(1);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> frame;
+  };
+  const std::vector<Case> cases = {
+      {"a later one resumed", [&] { paused->resume(); }, {"first", "paused", "running", "last"}},
+      {"a later one paused", [&] { running->pause(); }, {"first", "paused", "last"}},
+      {"a later one unscheduled", [&] { last->unscheduleUpdate(); }, {"first", "paused"}},
+      {"itself paused", [&] { first->pause(); }, {"first", "paused"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    first->then = c.change;
+    log.clear();
+    harness->step(1);
+    EXPECT_EQ(log, c.frame);
+    first->then = nullptr;
+  }
+  log.clear();
+  first->resume();
+  harness->step(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "paused"}));
 }
