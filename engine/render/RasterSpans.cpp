@@ -379,6 +379,29 @@ void linearSpan(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, int6
   if (x == x1) scalarSpan<Sample::Linear, Tint, Additive, false>(s, dst, x, x, cy, u, v);
 }
 
+// a / b rounded down and up, for b > 0.
+inline int64_t floorDiv(int64_t a, int64_t b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+inline int64_t ceilDiv(int64_t a, int64_t b) {
+  return -floorDiv(-a, b);
+}
+
+// Narrows [first, last] to the pixels k with lo <= f + k × d <= hi.
+inline void keepInside(int64_t f, int64_t d, int64_t lo, int64_t hi, int64_t& first,
+                       int64_t& last) {
+  if (d == 0) {
+    if (f < lo || f > hi) last = first - 1;
+  } else if (d > 0) {
+    first = std::max(first, ceilDiv(lo - f, d));
+    last = std::min(last, floorDiv(hi - f, d));
+  } else {
+    first = std::max(first, ceilDiv(f - hi, -d));
+    last = std::min(last, floorDiv(f - lo, -d));
+  }
+}
+
 // Smoothed rows four pixels at a time (AVX2 kernels): the pixels whose four texels need no
 // clamping go to the kernel, the row's ends (where smoothing clamps at the texture rectangle) to
 // the two-pixel loop. Unscaled rows on texel centres copy, as in the two-pixel loop.
@@ -402,12 +425,16 @@ void linearSpanWide(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, 
     const int64_t pv = fv + k * s.dv;
     return pv >= s.vLo && pv <= vMax;
   };
-  // u and v move steadily along the row, so the pixels inside are one run.
-  int lo = 0;
-  while (lo < n && !inside(lo)) ++lo;
-  if (lo == n) return linearSpanAny<Tint, Additive>(s, dst, x0, x1, cy, u, v);
-  int hi = n - 1;
-  while (!inside(hi)) --hi;
+  // u and v move steadily along the row, so the pixels inside are one run: most often the whole
+  // row, else solved for.
+  int lo = 0, hi = n - 1;
+  if (!inside(0) || !inside(n - 1)) {
+    int64_t first = 0, last = n - 1;
+    keepInside(fu, s.du, s.uLo, uMax, first, last);
+    if (s.dv != 0) keepInside(fv, s.dv, s.vLo, vMax, first, last);
+    if (first > last) return linearSpanAny<Tint, Additive>(s, dst, x0, x1, cy, u, v);
+    lo = int(first), hi = int(last);
+  }
   if (lo > 0) linearSpanAny<Tint, Additive>(s, dst, x0, x0 + lo - 1, cy, u, v);
   uint8_t* run = dst + size_t(lo) * 4;
   const int64_t ru = fu + lo * s.du;

@@ -153,6 +153,7 @@ struct Tail {
   int first;     // the row's pixel in the first lane
   Tail(uint8_t* row, int n) : count(n < 4 ? n : 4), first(n < 4 ? 0 : n - 4) {
     dst = row + size_t(first) * 4;
+    if (n % 4 == 0) return;  // not needed
     if (count == 4) {
       std::memcpy(buf, dst, 16);
     } else {
