@@ -32,6 +32,7 @@ ActionManager::Element* ActionManager::newElement(Node* target, bool paused) {
   e->paused = paused;
   e->removed = e->hasRemoved = e->releaseAfterStep = false;
   target->retain();
+  ++target->actionHolders_;
   if (!target->actionOwner_) {
     target->actionOwner_ = this;
     target->actionElement_ = e;
@@ -61,6 +62,7 @@ void ActionManager::dropElement(Element* e) {
     }
   }
   Node* t = e->target;
+  --t->actionHolders_;
   if (t->actionOwner_ == this && t->actionElement_ == e) {
     t->actionOwner_ = nullptr;
     t->actionElement_ = nullptr;

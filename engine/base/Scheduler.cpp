@@ -24,7 +24,10 @@ void Scheduler::scheduleUpdateCall(const void* target, int priority, UpdateCall 
 void Scheduler::addUpdate(Update u, bool paused) {
   const void* target = u.target;
   u.paused = paused_.count(target) != 0;
-  ++live_[target];
+  Live& live = live_[target];
+  ++live.updates;
+  live.priority = u.priority;
+  live.seq = u.seq;
   runnableStale_ = true;
   // Keep the list sorted by (priority, seq); insertion after every equal priority keeps arrival.
   auto it =
@@ -41,10 +44,25 @@ void Scheduler::addUpdate(Update u, bool paused) {
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-  if (!hasEntries(target)) return;
-  for (auto& u : updates_)
-    if (u.target == target && !u.dead) kill(u.dead, target);
+  auto it = live_.find(target);
+  if (it == live_.end()) return;
+  if (Update* u = liveUpdate(target, it->second)) kill(u->dead, target, false);
   if (depth_ == 0) compact();
+}
+
+Scheduler::Update* Scheduler::liveUpdate(const void* target, const Live& live) {
+  // A target has at most one live update: scheduling another kills the first.
+  if (live.updates == 0) return nullptr;
+  if (!unsorted_) {
+    auto it = std::lower_bound(
+        updates_.begin(), updates_.end(), live, [](const Update& u, const Live& l) {
+          return u.priority != l.priority ? u.priority < l.priority : u.seq < l.seq;
+        });
+    if (it != updates_.end() && it->target == target && !it->dead) return &*it;
+  }
+  for (auto& u : updates_)
+    if (u.target == target && !u.dead) return &u;
+  return nullptr;
 }
 
 void Scheduler::schedule(SchedulerFunc fn, const void* target, const std::string& key,
@@ -67,7 +85,7 @@ void Scheduler::schedule(SchedulerFunc fn, const void* target, const std::string
           delay > 0,
           frame_};
   t.paused = paused_.count(target) != 0;
-  ++live_[target];
+  ++live_[target].timers;
   timers_.push_back(std::move(t));
   if (paused) pauseTarget(target);
 }
@@ -75,7 +93,7 @@ void Scheduler::schedule(SchedulerFunc fn, const void* target, const std::string
 void Scheduler::unschedule(const std::string& key, const void* target) {
   if (!hasEntries(target)) return;
   for (auto& t : timers_)
-    if (t.target == target && t.key == key && !t.dead) kill(t.dead, target);
+    if (t.target == target && t.key == key && !t.dead) kill(t.dead, target, true);
   if (depth_ == 0) compact();
 }
 
@@ -84,11 +102,11 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
   paused_.erase(target);
   auto it = live_.find(target);
   if (it == live_.end()) return;
+  if (it->second.timers > 0)
+    for (auto& t : timers_)
+      if (t.target == target && !t.dead) t.dead = dead_ = true;
+  if (Update* u = liveUpdate(target, it->second)) u->dead = dead_ = true;
   live_.erase(it);
-  for (auto& t : timers_)
-    if (t.target == target && !t.dead) t.dead = dead_ = true;
-  for (auto& u : updates_)
-    if (u.target == target && !u.dead) u.dead = dead_ = true;
   runnableStale_ = true;
   if (depth_ == 0) compact();
 }
@@ -103,24 +121,29 @@ void Scheduler::unscheduleAll() {
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-  return hasEntries(target) && std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
-           return !t.dead && t.target == target && t.key == key;
-         });
+  auto it = live_.find(target);
+  return it != live_.end() && it->second.timers > 0 &&
+         std::any_of(timers_.begin(), timers_.end(),
+                     [&](const Timer& t) { return !t.dead && t.target == target && t.key == key; });
 }
 
-void Scheduler::kill(bool& dead, const void* target) {
+void Scheduler::kill(bool& dead, const void* target, bool timer) {
   dead = dead_ = runnableStale_ = true;
   auto it = live_.find(target);
-  if (it != live_.end() && --it->second == 0) live_.erase(it);
+  if (it == live_.end()) return;
+  --(timer ? it->second.timers : it->second.updates);
+  if (it->second.timers == 0 && it->second.updates == 0) live_.erase(it);
 }
 
 void Scheduler::markPaused(const void* target, bool paused) {
-  if (!hasEntries(target)) return;
+  // Only live entries: a dead one is never looked at again.
+  auto it = live_.find(target);
+  if (it == live_.end()) return;
   runnableStale_ = true;
-  for (auto& u : updates_)
-    if (u.target == target) u.paused = paused;
-  for (auto& t : timers_)
-    if (t.target == target) t.paused = paused;
+  if (Update* u = liveUpdate(target, it->second)) u->paused = paused;
+  if (it->second.timers > 0)
+    for (auto& t : timers_)
+      if (t.target == target && !t.dead) t.paused = paused;
 }
 
 void Scheduler::pauseTarget(const void* target) {
@@ -217,7 +240,7 @@ void Scheduler::update(float dtf) {
       t = &timers_[i];
       if (t->dead) return false;
       if (t->repeat != kRepeatForever && ++t->executed > t->repeat) {
-        kill(t->dead, t->target);
+        kill(t->dead, t->target, true);
         return false;
       }
       return !t->paused;

@@ -91,8 +91,16 @@ class Scheduler {
   void walkUpdates(size_t from, size_t end, float dt);
   void compact();
   void markPaused(const void* target, bool paused);
+  // Live (not dead) entries of a target; priority and seq of its update when it has one.
+  struct Live {
+    uint32_t updates = 0, timers = 0;
+    int priority = 0;
+    uint64_t seq = 0;
+  };
   // Marks one live entry of `target` dead.
-  void kill(bool& dead, const void* target);
+  void kill(bool& dead, const void* target, bool timer);
+  // The target's live update, found by its place in the sorted list; null when it has none.
+  Update* liveUpdate(const void* target, const Live& live);
   bool hasEntries(const void* target) const { return live_.count(target) != 0; }
 
   std::vector<Update> updates_;
@@ -102,7 +110,7 @@ class Scheduler {
   std::pmr::unordered_set<const void*> paused_{&pool_};
   // Live (not dead) entries of each target, so that a target with none (most nodes) is never
   // looked for in the lists.
-  std::pmr::unordered_map<const void*, uint32_t> live_{&pool_};
+  std::pmr::unordered_map<const void*, Live> live_{&pool_};
   uint64_t seq_ = 0;
   uint64_t frame_ = 0;
   // Indices of the updates neither dead nor paused, in order; rebuilt at the start of a frame

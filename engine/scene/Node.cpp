@@ -31,7 +31,7 @@ Node* Node::create() {
 Node::~Node() {
   unlistUnsorted();
   Director* d = Director::getInstance();
-  d->getActionManager()->removeAllActionsFromTarget(this);
+  if (actionHolders_ > 0) d->getActionManager()->removeAllActionsFromTarget(this);
   d->getScheduler()->unscheduleAllForTarget(this);
   d->getEventDispatcher()->removeEventListenersForTarget(this);
   for (Node* c : children_) {
@@ -274,21 +274,26 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() {
+  if (actionHolders_ == 0) return;  // no manager holds actions of this node
   Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
 }
 void Node::stopAction(Action* a) {
   Director::getInstance()->getActionManager()->removeAction(a);
 }
 void Node::stopActionByTag(int tag) {
+  if (actionHolders_ == 0) return;
   Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
 }
 void Node::stopAllActionsByTag(int tag) {
+  if (actionHolders_ == 0) return;
   Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
 }
 Action* Node::getActionByTag(int tag) {
+  if (actionHolders_ == 0) return nullptr;
   return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
 }
 size_t Node::getNumberOfRunningActions() const {
+  if (actionHolders_ == 0) return 0;
   return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
@@ -332,12 +337,12 @@ void Node::unscheduleAllCallbacks() {
 
 void Node::pause() {
   Director::getInstance()->getScheduler()->pauseTarget(this);
-  Director::getInstance()->getActionManager()->pauseTarget(this);
+  if (actionHolders_ > 0) Director::getInstance()->getActionManager()->pauseTarget(this);
 }
 
 void Node::resume() {
   Director::getInstance()->getScheduler()->resumeTarget(this);
-  Director::getInstance()->getActionManager()->resumeTarget(this);
+  if (actionHolders_ > 0) Director::getInstance()->getActionManager()->resumeTarget(this);
 }
 
 // --- coordinates

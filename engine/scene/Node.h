@@ -235,9 +235,12 @@ class Node : public Ref {
   int unsortedSlot_ = -1;
   void markUnsorted();
   void unlistUnsorted();
-  // The action manager that runs this node's actions keeps its record of them here.
+  // The action manager that runs this node's actions keeps its record of them here (another one
+  // that has some at the same time looks them up by itself); `actionHolders_` counts the
+  // managers that have any, so that a node with none skips them all.
   const void* actionOwner_ = nullptr;
   void* actionElement_ = nullptr;
+  uint32_t actionHolders_ = 0;
 
   void insertChild(Node* child, int z);
   void detachChild(Node* child, bool cleanup);

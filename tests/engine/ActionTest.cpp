@@ -193,11 +193,15 @@ TEST_F(EngineTest, ANodeInTwoActionManagersKeepsEachOnesActions) {
     own.removeAllActionsFromTarget(n);
     EXPECT_EQ(own.getNumberOfRunningActionsInTarget(n), 0u);
     EXPECT_EQ(dir->getNumberOfRunningActionsInTarget(n), 1u);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
     harness->step(30);
     EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
     EXPECT_EQ(dir->getNumberOfRunningActionsInTarget(n), 0u);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
     runOwn();
+    n->stopAllActions();  // the director's: none left, the own manager's untouched
     EXPECT_EQ(own.getNumberOfRunningActionsInTarget(n), 1u);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
     n->removeFromParent();
   }
 }
