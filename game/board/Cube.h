@@ -51,7 +51,10 @@ class Cube : public ox::Sprite {
   bool is_good_doorout = false;        // portal exit whose entry held a piece at the last check
   bool hasBrick = false;
   bool isFruitExit = false;  // goal fruits arriving here leave the board
-  bool isEmpty = true;       // no piece occupies the cell
+  // No piece occupies the cell; empty cells are counted, for the fall pass's look for a cell to
+  // fill.
+  struct EmptyTag;
+  CountedValue<EmptyTag, bool, true> isEmpty = true;
   // Being blasted; cells blasted are counted, for hasBooming() and the countdown's timer.
   struct BoomingTag;
   CountedValue<BoomingTag, bool, true> isBooming = false;

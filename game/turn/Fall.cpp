@@ -31,6 +31,7 @@ Cube* above(const Cube* c) {
 // Some existing cell can take a piece. Every fall, slide, portal passage and drop-in needs one,
 // so a pass over a board without one would move nothing.
 bool anyCellAvailable() {
+  if (decltype(Cube::isEmpty)::holders() == 0) return false;  // no cell anywhere is empty
   for (int c = 0; c < 9; ++c)
     for (int r = 0; r < 9; ++r)
       if (const Cube* cell = GameScene::array_cube[c][r]; cell && cell->isAvailable()) return true;
@@ -171,6 +172,7 @@ bool Fall::isForStraightFall(const Cube* cell) {
 // A cell a blocker stands in takes no falling piece, whatever its empty flag says: it must not
 // keep the fall check waiting.
 bool Fall::hasFallEmpty() {
+  if (decltype(Cube::isEmpty)::holders() == 0) return false;
   for (Cube* cell : GameScene::list_Cube)
     if (Cube::isExist(cell) && cell->isEmpty && !cell->hasBarrier() && isForStraightFall(cell))
       return true;

@@ -96,14 +96,19 @@ std::vector<std::string> settledTurnProblems(int scoreBefore, int gameState) {
     out.push_back("the game state is " + std::to_string(gameState));
   // A board still blasted is not at rest: only a timer bomb that ends the level leaves one so.
   if (Cube::hasBooming()) return out;
-  const std::vector<bool> reachable = reachableCells();
-  std::string empty;
+  // The cells left empty first: on a full board no search of the reachable cells is needed.
+  std::vector<int> unfilled;
   for (int k = 0; k < 81; ++k) {
     Cube* c = GameScene::getCube(k);
-    if (!reachable[size_t(k)] || !Cube::isExist(c) || c->hasBarrier()) continue;
+    if (!Cube::isExist(c) || c->hasBarrier()) continue;
     if (GameScene::array_candy[c->column][c->row] || c->hasWhat != Cube::kNothing) continue;
-    empty += (empty.empty() ? "" : ",") + std::to_string(k);
+    unfilled.push_back(k);
   }
+  if (unfilled.empty()) return out;
+  const std::vector<bool> reachable = reachableCells();
+  std::string empty;
+  for (int k : unfilled)
+    if (reachable[size_t(k)]) empty += (empty.empty() ? "" : ",") + std::to_string(k);
   if (!empty.empty()) out.push_back("cells pieces can reach stay empty: " + empty);
   return out;
 }
