@@ -53,8 +53,8 @@ void BM_ThirtyAcceptedSwaps(benchmark::State& state) {
       PlayDriver::Turn t = game->swap(a, b);
       frames += t.frames;
       if (t.accepted) ++accepted, ++moves;
-      // A turn that never settles ends its game, not the benchmark: in game 98 a column clearer
-      // stays marked ready to crush and the cells under it wait for it for ever.
+      // A turn that never settles ends its game, not the benchmark (game 98 once did: a colour
+      // clearer aimed at a line clearer made in the same turn, which then never fell).
       if (!game->settled()) break;
     }
   }

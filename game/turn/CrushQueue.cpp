@@ -110,7 +110,13 @@ void Candy::CommonCrush() {
 // --- one piece
 
 void Candy::doCrush() {
-  if (isFruit() || isBombing || isNewSpecial) return;
+  if (isFruit() || isBombing) return;
+  if (isNewSpecial) {
+    // A special made in this turn outlasts the hit; a colour clearer that took aim at it lets
+    // it go, or it would never fall and the cells under it would wait for it for ever.
+    isReadyCrush = false;
+    return;
+  }
   ox::RefPtr<Candy> keep(this);  // the piece may leave every container below
   Cube* cell = getCube();
   if (!cell) return;

@@ -79,6 +79,16 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
         {30, 29},
         {20, 19},
         {47, 38}}},
+      // The last swap fires a colour clearer that takes aim at a line clearer of its colour made
+      // in the same turn; the beam's hit cannot crush a special that new.
+      {"colour clearer aiming at a new special",
+       std::string(ORCH_FIXTURE_DIR) + "/levels/turn",
+       2,
+       1,
+       98,
+       {{13, 12}, {14, 5}, {50, 51}, {24, 33}, {66, 57}, {20, 29}, {31, 22}, {59, 68}, {39, 30},
+        {57, 56}, {14, 5}, {25, 24}, {29, 28}, {25, 34}, {30, 39}, {37, 46}, {33, 42}, {18, 19},
+        {25, 34}, {4, 3},  {11, 10}, {39, 40}, {34, 25}, {46, 55}, {41, 42}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
