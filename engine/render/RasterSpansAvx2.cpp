@@ -1,6 +1,6 @@
-// Smoothed rows four pixels at a time in AVX2 (compiled for it function by function, so the rest
-// of the program runs on any x86-64). Each pixel's two texel pairs come in one 64-bit load each;
-// mixing, tint and blending are the scalar loop's arithmetic in 16-bit lanes.
+// Smoothed and crisp rows four pixels at a time in AVX2 (compiled for it function by function, so
+// the rest of the program runs on any x86-64). Each smoothed pixel's two texel pairs come in one
+// 64-bit load each; mixing, tint and blending are the scalar loop's arithmetic in 16-bit lanes.
 #include <cstddef>
 #include <cstring>
 
@@ -16,7 +16,7 @@ namespace ox::wide {
 #ifdef ORCH_RASTER_AVX2
 
 bool available() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
   return has;
 }
 
