@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,17 @@ class Ref {
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
   virtual ~Ref();
+
+  // Engine objects come and go by the thousand a second (actions, nodes): their memory is kept
+  // for the next object of the same size instead of going back to the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) {
+    ::operator delete(p, size, align);
+  }
 
   void retain() { ++refCount_; }
   // Drops one reference; the object is deleted when none is left.
