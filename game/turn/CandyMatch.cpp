@@ -72,7 +72,7 @@ std::vector<Candy*> Candy::getSameLine(int direction) {
       if (p && !Tools::hasElement(line, p)) line.push_back(p);
     }
   }
-  return Tools::fliterList(line);
+  return line;  // each piece once, in the order found
 }
 
 std::vector<Candy*> Candy::getCrushList() {
@@ -83,10 +83,11 @@ std::vector<Candy*> Candy::getCrushList() {
       std::vector<Candy*> line = member->getSameLine(direction);
       if (line.size() < 3) continue;
       for (Candy* p : line) p->isIncluded = true;
-      group = Tools::addAll(group, line);
+      for (Candy* p : line)
+        if (!Tools::hasElement(group, p)) group.push_back(p);
     }
   }
-  return Tools::fliterList(group);
+  return group;  // each piece once, in the order joined
 }
 
 // --- group search
