@@ -84,6 +84,13 @@ std::string folderOf(const std::string& path) {
 
 std::vector<uint32_t> decodeUtf8(const std::string& s) {
   std::vector<uint32_t> out;
+  decodeUtf8(s, out);
+  return out;
+}
+
+void decodeUtf8(const std::string& s, std::vector<uint32_t>& out) {
+  out.clear();
+  out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
     uint8_t c = uint8_t(s[i]);
@@ -103,7 +110,6 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
       ++i;
     }
   }
-  return out;
 }
 
 BMFont* BMFont::parse(const std::string& text, const std::string& file, std::string& error) {

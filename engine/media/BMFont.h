@@ -55,5 +55,7 @@ class BMFont : public Ref {
 
 // Decodes UTF-8 into code points; bytes that are not UTF-8 count as themselves.
 std::vector<uint32_t> decodeUtf8(const std::string& s);
+// The same into `out` (cleared first), keeping its room.
+void decodeUtf8(const std::string& s, std::vector<uint32_t>& out);
 
 }  // namespace ox

@@ -41,14 +41,18 @@ void Label::layout() {
     return;
   }
   const BMFont& f = *font_;
-  std::vector<uint32_t> codes = decodeUtf8(text_);
+  // Scratch lists kept from one layout to the next: labels are laid out by the thousand.
+  static thread_local std::vector<uint32_t> codes;
+  decodeUtf8(text_, codes);
   // First pass: glyphs per line at pen positions, and each line's width.
   struct Line {
     size_t first, end;
     float width;
   };
-  std::vector<Line> lines;
+  static thread_local std::vector<Line> lines;
+  lines.clear();
   std::vector<Placed> placed;
+  placed.reserve(codes.size());
   float pen = 0, lineWidth = 0;
   size_t lineStart = 0;
   uint32_t prev = 0;
