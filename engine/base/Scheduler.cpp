@@ -208,7 +208,7 @@ void Scheduler::update(float dtf) {
     if (runnableStale_) {
       runnable_.clear();
       for (size_t i = 0; i < nUpdates; ++i)
-        if (!(updates_[i].dead | updates_[i].paused)) runnable_.push_back(uint32_t(i));
+        if (!(updates_[i].dead || updates_[i].paused)) runnable_.push_back(uint32_t(i));
       runnableStale_ = false;
       ++runnableBuilds_;
     }

@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#if __has_include(<memory_resource>)
 #include <memory_resource>
+#define ORCH_SCHEDULER_POOL 1  // the browser build's library has no pooled containers
+#endif
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -106,11 +109,16 @@ class Scheduler {
   std::vector<Update> updates_;
   std::vector<Timer> timers_;
   // The sets below come and go with every node that leaves the stage: their nodes are pooled.
+#ifdef ORCH_SCHEDULER_POOL
   std::pmr::unsynchronized_pool_resource pool_;
   std::pmr::unordered_set<const void*> paused_{&pool_};
   // Live (not dead) entries of each target, so that a target with none (most nodes) is never
   // looked for in the lists.
   std::pmr::unordered_map<const void*, Live> live_{&pool_};
+#else
+  std::unordered_set<const void*> paused_;
+  std::unordered_map<const void*, Live> live_;
+#endif
   uint64_t seq_ = 0;
   uint64_t frame_ = 0;
   // Indices of the updates neither dead nor paused, in order; rebuilt at the start of a frame
