@@ -23,8 +23,8 @@ class Ref {
   static void* operator new(std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);
   }
-  static void operator delete(void* p, std::size_t size, std::align_val_t align) {
-    ::operator delete(p, size, align);
+  static void operator delete(void* p, std::size_t, std::align_val_t align) {
+    ::operator delete(p, align);  // not the sized form: clang declares it only when asked to
   }
 
   void retain() { ++refCount_; }
