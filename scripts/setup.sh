@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared set-up for ./play and ./test: install missing Debian packages, configure and build.
-# Usage: scripts/setup.sh BUILD_DIR [extra cmake args...]
+# Usage: scripts/setup.sh [--target T] BUILD_DIR [extra cmake args...]
+# With --target only T and what it needs are built (./play builds the game alone), else everything.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -28,9 +29,14 @@ configure_and_build() {
   # Configured every time, so that the options given now hold even when another script set the
   # folder up first (cmake keeps what it has when nothing changed).
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
 }
 
+target=""
+if [[ "${1:-}" == "--target" ]]; then
+  target="$2"
+  shift 2
+fi
 install_packages
 if (($#)); then
   configure_and_build "$@"

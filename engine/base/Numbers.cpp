@@ -3,6 +3,17 @@
 
 namespace ox {
 
+std::string shownInMessage(const std::string& text) {
+  constexpr size_t kShown = 40;
+  if (text.size() <= kShown) return text;
+  // Built at its full size first: GCC 12 takes the short string's copy on return for a write out
+  // of bounds when the text is cut and extended in place.
+  std::string shown;
+  shown.reserve(kShown + 3);
+  shown.append(text, 0, kShown).append("...");
+  return shown;
+}
+
 bool readWholeNumber(const std::string& name, const std::string& text, long min, long max,
                      long& out, std::string& error) {
   bool ok = !text.empty() && text.size() <= 19;
@@ -25,7 +36,7 @@ bool readWholeNumber(const std::string& name, const std::string& text, long min,
   }
   if (ok) value = negative ? -value : value;
   if (!ok || value < min || value > max) {
-    std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+    std::string shown = shownInMessage(text);
     error = name + ": expected a whole number from " + std::to_string(min) + " to " +
             std::to_string(max) + ", got '" + shown + "'";
     return false;

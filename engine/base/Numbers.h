@@ -5,6 +5,9 @@
 
 namespace ox {
 
+// `text` as a message shows it: its first 40 characters and "..." when it is longer.
+std::string shownInMessage(const std::string& text);
+
 // The seeds a headless run takes: the virtual clock's first second (68 years of seconds).
 constexpr long kMaxSeed = 2147483647L;
 // The frames a headless run may last: one day of play at 60 frames a second.

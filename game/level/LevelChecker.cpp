@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/base/Numbers.h"
 #include "game/level/BlockerLists.h"
 #include "game/level/Tools_ReadWrite.h"
 
@@ -47,8 +48,7 @@ bool isNumber(const std::string& s) {
 }
 
 std::string quoted(const std::string& s) {
-  std::string t = s.size() > 40 ? s.substr(0, 40) + "..." : s;
-  return "'" + t + "'";
+  return "'" + ox::shownInMessage(s) + "'";
 }
 
 // ===== cell lists and pairs =====
