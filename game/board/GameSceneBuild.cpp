@@ -409,6 +409,9 @@ void GameScene::makeGiftSpecials() {
 }
 
 void GameScene::makeScoreGoal() {
+  // A level file that names its score goal keeps it (the designer set it from the scores players
+  // reach, so that the stars mean something); a file that gives 0 gets one from the board.
+  if (Flag::num_target_score > 0) return;
   Flag::num_target_score = GAME_CHARPTER == 1 && GAME_LEVEL >= 1 && GAME_LEVEL <= 10
                                ? kTutorialScore
                                : kScorePerPiece * int(list_Candy.size());

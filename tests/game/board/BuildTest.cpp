@@ -138,7 +138,14 @@ TEST_F(BuildTest, ScoreGoal) {
   struct Case {
     int chapter, level, goal;
   } cases[] = {
-      {1, 3, 1000}, {1, 10, 1000}, {1, 11, 200 * 81}, {2, 1, 12000}, {kFixtureChapter, 7, 200 * 78},
+      {1, 3, 1000},
+      {1, 10, 1000},
+      {1, 11, 200 * 81},
+      {2, 1, 12000},
+      {kFixtureChapter, 7, 200 * 78},
+      // A file that names its score goal keeps it, the first ten levels included.
+      {1, 9, 4321},
+      {1, 12, 23456},
   };
   for (const Case& c : cases) {
     build(c.chapter, c.level);
