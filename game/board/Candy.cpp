@@ -164,6 +164,12 @@ bool Candy::hasMoving() {
   return false;
 }
 
+bool Candy::hasNewSpecial() {
+  for (Candy* c : GameScene::list_Candy)
+    if (c && c->isNewSpecial) return true;
+  return false;
+}
+
 // --- animations
 
 void Candy::touchScaleAction() {

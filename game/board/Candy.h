@@ -110,6 +110,8 @@ class Candy : public ox::Sprite {
   bool isFruit() const { return spType == kFruit0 || spType == kFruit1; }
   static Candy* getDemoCandy(int color);
   static bool hasMoving();
+  // Some piece on the board is a special still growing.
+  static bool hasNewSpecial();
 
   // --- animations (scales relative to baseScale)
   void touchScaleAction();

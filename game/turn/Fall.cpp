@@ -184,9 +184,11 @@ bool Candy::isDialogFallPossible() {
   return cell && (Fall::canSlideLeft(cell) || Fall::canSlideRight(cell));
 }
 
+// A piece at rest on a portal entry leaves only through its portal (the fall pass tries nothing
+// else there): a slide it could make must not keep the fall check waiting for ever.
 bool Fall::Fall_DiagnalPossible() {
   for (Cube* cell : GameScene::list_Cube) {
-    if (!Cube::isExist(cell) || cell->hasBarrier()) continue;
+    if (!Cube::isExist(cell) || cell->hasBarrier() || cell->isDoorIn) continue;
     Candy* p = cell->getCandy();
     if (!p || p->moveState == 1 || p->isBombing || p->isLocked) continue;
     if (canSlideLeft(cell) || canSlideRight(cell)) return true;
@@ -233,7 +235,7 @@ std::string Fall::stillToDo() {
     if (Cube::isExist(c) && c->isEmpty && !c->hasBarrier() && isForStraightFall(c))
       return at("an empty cell waits for a straight fall", c);
   for (Cube* c : GameScene::list_Cube) {
-    if (!Cube::isExist(c) || c->hasBarrier()) continue;
+    if (!Cube::isExist(c) || c->hasBarrier() || c->isDoorIn) continue;
     Candy* p = c->getCandy();
     if (p && p->moveState != 1 && !p->isBombing && !p->isLocked &&
         (canSlideLeft(c) || canSlideRight(c)))

@@ -112,6 +112,9 @@ bool GameScene::updatePlaying() {
   }
   if (Flag::Flag_En_Check_Fall == Flag::kFallRunning) {
     ++fallflag;
+    // A special taken off the board while it grew (a virus shooter's shot when the turn ended)
+    // never ends its growth: its mark would hold every fall pass for good.
+    if (Flag::flag_sp_making && !Candy::hasNewSpecial()) Flag::flag_sp_making = false;
     if (Flag::flag_en_makefall && !Flag::flag_sp_boomming && !Flag::flag_sp_making) {
       makeAllFall();
       Flag::flag_en_makefall = false;

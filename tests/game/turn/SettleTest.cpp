@@ -15,6 +15,11 @@ std::string settleLevels() {
   return std::string(ORCH_FIXTURE_DIR) + "/levels/settle";
 }
 
+// Every kind of blocker, portals and walls together (2-5).
+std::string goodLevels() {
+  return std::string(ORCH_FIXTURE_DIR) + "/levels/good";
+}
+
 // A turn that runs this long has stalled.
 constexpr int kStallFrames = 3000;
 
@@ -63,6 +68,8 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
     int chapter, level;
     long seed;
     std::vector<std::pair<int, int>> swaps;
+    // Played with the sprite sheets loaded, as the simulator plays: their effects time the turn.
+    bool assets = false;
   } cases[] = {
       {"special grown in mid-fall over a lock",
        settleLevels(),
@@ -89,10 +96,40 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
        {{13, 12}, {14, 5}, {50, 51}, {24, 33}, {66, 57}, {20, 29}, {31, 22}, {59, 68}, {39, 30},
         {57, 56}, {14, 5}, {25, 24}, {29, 28}, {25, 34}, {30, 39}, {37, 46}, {33, 42}, {18, 19},
         {25, 34}, {4, 3},  {11, 10}, {39, 40}, {34, 25}, {46, 55}, {41, 42}}},
+      // A piece at rest on a portal entry whose exit is filled could slide into a cell only it
+      // can reach; the fall pass sends such a piece only through its portal.
+      {"piece on a portal entry beside a hole, portal filled",
+       goodLevels(),
+       2,
+       5,
+       1004,
+       {{28, 19}, {14, 5},  {29, 38}, {49, 58}, {47, 56}, {58, 49}, {20, 29}, {11, 12},
+        {30, 21}, {23, 14}, {49, 58}, {31, 22}, {23, 22}, {48, 49}, {58, 49}, {40, 41},
+        {47, 46}, {30, 29}, {58, 67}, {47, 56}, {55, 56}, {68, 69}},
+       true},
+      {"piece on a portal entry above another portal's empty exit",
+       goodLevels(),
+       2,
+       5,
+       3019,
+       {{27, 36}, {14, 15}, {56, 47}, {73, 64}, {9, 18},  {30, 31}, {22, 23}, {40, 39},
+        {64, 73}, {34, 35}, {32, 31}, {73, 72}, {34, 43}, {21, 22}, {32, 41}, {25, 26},
+        {42, 33}, {66, 75}, {15, 6},  {15, 14}, {30, 39}, {14, 23}, {32, 23}},
+       true},
+      // The turn ends while the bomb of its last cascade still grows, and the virus shooter's
+      // shot takes that bomb: its growth never ends, and no fall pass ran again.
+      {"virus shot at a special still growing",
+       std::string(ORCH_FIXTURE_DIR) + "/levels/blockers",
+       2,
+       1,
+       500033,
+       {{7, 8}, {30, 21}, {37, 38}, {41, 40}},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto o = PlayDriver::Options::forLevel(c.chapter, c.level, c.levels, c.seed);
+    auto o = PlayDriver::Options::forLevel(c.chapter, c.level, c.levels, c.seed);
+    if (c.assets) o = o.withAssets(ORCH_ASSET_DIR);
     PlayDriver game(o);
     ASSERT_TRUE(game.started()) << game.error();
     for (size_t i = 0; i < c.swaps.size(); ++i) {
