@@ -1,8 +1,13 @@
-// DialogFail: the fail dialog: score, chapter and level, three empty stars, and buttons to leave
-// for the chapter map or replay the level.
+// DialogFail: the fail dialog: why the level was lost (out of moves, out of time, a timer bomb, no
+// move left), what was still to collect of each goal, score, chapter and level, and buttons to
+// leave for the level grid or replay the level.
 #pragma once
 
+#include <string>
+
 #include "game/dialogs/ResultDialog.h"
+
+class LabelTarget;
 
 class DialogFail : public ResultDialog {
  public:
@@ -16,6 +21,17 @@ class DialogFail : public ResultDialog {
   static DialogFail* create();
   void onExit() override;
 
+  // Why the level was lost, as the dialog says it: "Out of moves!", "Out of time!", "A timer
+  // bomb went off!" or "No moves left!".
+  static std::string lossReason();
+  // The points the score goal still missed (0 when reached).
+  static int scoreShort();
+  // Names of the reason's label and of the goals-left panel on the dialog's background.
+  static constexpr const char* kReasonName = "loss_reason";
+  static constexpr const char* kScoreShortName = "score_short";
+  // The goal panel showing what was left (full layout only; null in the compact one).
+  LabelTarget* goalsLeft() const { return left_; }
+
   // Tags of the bottom pair.
   static constexpr int kTagMenu = 0;
   static constexpr int kTagRetry = 1;
@@ -28,4 +44,7 @@ class DialogFail : public ResultDialog {
   int firstTag() const override { return kTagMenu; }
   int secondTag() const override { return kTagRetry; }
   void onOpened() override;
+  void addReason(ox::Node* on, ox::Vec2 at, float scale);
+
+  LabelTarget* left_ = nullptr;
 };

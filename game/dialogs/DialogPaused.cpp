@@ -170,7 +170,7 @@ void DialogPaused::onButton(const std::string& name) {
     leaving = true;
     ADUtil::native_hide();
     Flag::playMusic(0);
-    LevelNav::toChapterMap(this);
+    LevelNav::toLevelGrid(this);
   } else if (name == "btn_retry.png") {
     leaving = true;
     ADUtil::native_hide();

@@ -1,5 +1,5 @@
 // DialogPaused: the pause dialog. Its panel drops in from the top with switches for music and
-// sound and buttons to close it (play resumes), replay the level or leave for the chapter map.
+// sound and buttons to close it (play resumes), replay the level or leave for the level grid.
 #pragma once
 
 #include "engine/base/Types.h"

@@ -1,15 +1,19 @@
-// DialogTarget: the level-start goal dialog: its panel with the goal panel copy, the slides and
-// the start of play.
+// DialogTarget: the level-start goal dialog: its panel with the goal panel copy, the level's
+// record (stars and best score), the slides and the start of play.
 #include "game/dialogs/DialogTarget.h"
+
+#include <cstdio>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogGuide.h"
 #include "game/dialogs/DialogKit.h"
 #include "game/goals/LabelTarget.h"
+#include "game/level/DataLevel.h"
 #include "game/shell/Flag.h"
 
 ox::Sprite* DialogTarget::bg = nullptr;
@@ -18,7 +22,9 @@ ox::Node* DialogTarget::layer_black = nullptr;
 
 namespace {
 constexpr int kSoundBoxMove = 11;
-}
+constexpr const char* kRecordFont = "fnt/fnt_mt.fnt";
+constexpr float kRecordScale = 0.55f;
+}  // namespace
 
 DialogTarget* DialogTarget::make() {
   auto* d = new DialogTarget();
@@ -59,8 +65,47 @@ bool DialogTarget::init() {
                        Flag::num_target_candy0, Flag::num_target_candy1, Flag::num_target_candy2,
                        Flag::num_target_candy3, Flag::num_target_fruit0, Flag::num_target_fruit1,
                        Flag::num_target_cream, Flag::num_target_king);
+  makeRecord(bg);
   Move_out(bg);
   return true;
+}
+
+void DialogTarget::makeRecord(ox::Sprite* panel) {
+  const int c = GameScene::GAME_CHARPTER, l = GameScene::GAME_LEVEL;
+  const int stars = DataLevel::getLevelData(c, l, DataLevel::kLocked);
+  const int best = DataLevel::getBestScore(c, l);
+  const bool won = stars >= 1 && stars <= 3;
+  char text[48];
+  if (won || best > 0)
+    std::snprintf(text, sizeof text, "Best %d", best);
+  else
+    std::snprintf(text, sizeof text, "Not won yet");
+  const ox::Size s = panel->getContentSize();
+  record = ox::Label::createWithBMFont(kRecordFont, text, ox::TextHAlignment::CENTER);
+  record->setName(kRecordName);
+  record->setAnchorPoint({0.5f, 0.5f});
+  record->setScale(kRecordScale);
+  panel->addChild(record, 3);
+  const float textW = record->getContentSize().width * kRecordScale;
+  ox::Sprite* starIcon = nullptr;
+  if (won) {
+    static const char* const kStars[3] = {"ic_star1.png", "ic_star2.png", "ic_star3.png"};
+    starIcon = Flag::getSpriteByTex(kStars[stars - 1]);
+  }
+  float starW = 0;
+  if (starIcon) {
+    const float h = starIcon->getContentSize().height;
+    starIcon->setScale(h > 0 ? 0.085f * s.height / h : 1.0f);
+    starW = starIcon->getContentSize().width * starIcon->getScale();
+    starIcon->setName(kRecordStarsName);
+    panel->addChild(starIcon, 3);
+  }
+  // The stars, a gap, then the best score, centred together under the goals.
+  const float gap = starIcon ? 0.02f * s.width : 0;
+  const float left = 0.5f * s.width - 0.5f * (starW + gap + textW);
+  const float y = 0.115f * s.height;
+  if (starIcon) starIcon->setPosition({left + 0.5f * starW, y});
+  record->setPosition({left + starW + gap + 0.5f * textW, y});
 }
 
 void DialogTarget::Move_out(ox::Node* panel) {

@@ -1,12 +1,14 @@
-// DialogTarget: the goal dialog of a level's start. It slides in, shows the level's goals and
-// whether moves or seconds are the limit, waits a second, slides out by itself, and play begins.
+// DialogTarget: the goal dialog of a level's start. It slides in, shows the level's goals,
+// whether moves or seconds are the limit and the level's best so far, waits a second, slides out
+// by itself, and play begins.
 #pragma once
 
 #include "engine/scene/Scene.h"
 
 namespace ox {
+class Label;
 class Sprite;
-}
+}  // namespace ox
 
 class DialogTarget : public ox::LayerColor {
  public:
@@ -24,6 +26,13 @@ class DialogTarget : public ox::LayerColor {
   void Move_back(ox::Node* panel);
   void onExit() override;
 
+  // The level's record under the goals: "Best N" (or "Not won yet") and the stars won.
+  static constexpr const char* kRecordName = "record";
+  static constexpr const char* kRecordStarsName = "record_stars";
+  ox::Label* getRecord() const { return record; }
+
  protected:
   DialogTarget() = default;
+  void makeRecord(ox::Sprite* panel);
+  ox::Label* record = nullptr;
 };

@@ -1,6 +1,6 @@
 // The level scene's pause plumbing: the pause button, freezing and resuming the board's actions,
-// the keys (back pauses or closes the pause dialog, the arrows jump between levels) and the goal
-// dialog of the level's start.
+// the keys (back pauses or closes the pause dialog, the arrows step from the pause dialog to the
+// previous or next open level) and the goal dialog of the level's start.
 //
 // Sections: pause button; freeze and resume; keys; goal dialog.
 #include "engine/actions/ActionManager.h"
@@ -117,11 +117,19 @@ void GameScene::_resume() {
 void GameScene::onKeyReleased(ox::KeyCode key, ox::Event*) {
   Flag::playSound(kSoundClick);
   if (key == ox::KeyCode::LEFT_ARROW || key == ox::KeyCode::RIGHT_ARROW) {
-    _pause();
+    // Stepping through the levels is a choice made from the pause dialog, once it stands still,
+    // and only into a level the player has opened.
+    if (!dialogPaused || DialogPaused::flag_moving) return;
+    int chapter = GAME_CHARPTER, level = GAME_LEVEL;
     if (key == ox::KeyCode::LEFT_ARROW)
-      LevelNav::previous(GAME_CHARPTER, GAME_LEVEL);
+      LevelNav::previous(chapter, level);
     else
-      LevelNav::next(GAME_CHARPTER, GAME_LEVEL);
+      LevelNav::next(chapter, level);
+    if ((chapter == GAME_CHARPTER && level == GAME_LEVEL) || !LevelNav::isOpen(chapter, level))
+      return;
+    _pause();
+    GAME_CHARPTER = chapter;
+    GAME_LEVEL = level;
     ox::Director::getInstance()->replaceScene(createScene());
     return;
   }

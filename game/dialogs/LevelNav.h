@@ -1,5 +1,5 @@
 // LevelNav: where the dialogs and the arrow keys lead: the next or previous level, the level's
-// start again, and the chapter map.
+// start again, the level grid and the chapter map.
 #pragma once
 
 namespace ox {
@@ -21,4 +21,8 @@ class LevelNav {
   static void enterLevel(ox::Node* from);
   // Leaves the level for the chapter list.
   static void toChapterMap(ox::Node* from);
+  // Leaves the level for its chapter's level grid, on the page that holds the level.
+  static void toLevelGrid(ox::Node* from);
+  // Whether the player may play the level (chapter 1 level 1 always; the others once opened).
+  static bool isOpen(int chapter, int level);
 };

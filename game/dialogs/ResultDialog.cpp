@@ -129,7 +129,7 @@ void ResultDialog::onReleased(ox::Sprite* b) {
     leaving = true;
     Flag::playMusic(0);
     ADUtil::native_hide();
-    LevelNav::toChapterMap(this);
+    LevelNav::toLevelGrid(this);
   } else if (name == kRetry) {
     leaving = true;
     ADUtil::native_hide();

@@ -1,5 +1,5 @@
 // ResultDialog: what the win and the fail dialog share: the backdrop that takes every touch, the
-// buttons with their actions (leave for the chapter map, replay, next level), the pop-in of the
+// buttons with their actions (leave for the level grid, replay, next level), the pop-in of the
 // bottom pair and the slide-in of the full layout. The compact native layout sits above the
 // host's advertisement area.
 #pragma once

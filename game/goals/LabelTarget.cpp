@@ -133,6 +133,7 @@ LabelTarget* LabelTarget::makeBMF(ox::Node* parent, ox::Vec2 position, ox::Size 
   for (int k = 0; k < kKinds; ++k) p->target[k] = targets[k];
   p->points = getPoints(p->getNumTarget(), size, p->inLevel);
   for (int k = 0; k < kKinds; ++k) p->setTarget(k);
+  if (p->getNumTarget() == 0 && Flag::num_target_score > 0) p->setScoreTarget();
   return p;
 }
 
@@ -288,9 +289,70 @@ bool LabelTarget::isCompleted(int kind) const {
   return l && l->getParent() && l->getParent()->getChildByName(kBingoName);
 }
 
+void LabelTarget::setScoreTarget() {
+  const ox::Vec2 at(0.5f * panelWidth, 0.5f * panelHeight);
+  const float h = panelHeight;
+  auto fit = [](ox::Label* l, float height) {
+    const float lh = l->getContentSize().height;
+    l->setScale(lh > 0 ? height / lh : 1.0f);
+  };
+  ox::Label* caption = ox::Label::createWithBMFont(font, "Score", ox::TextHAlignment::CENTER);
+  caption->setAnchorPoint({0.5f, 0.5f});
+  fit(caption, inLevel ? 0.4f * h : 0.3f * h);
+  caption->setPosition(at + ox::Vec2(0, inLevel ? 0.17f * h : 0.22f * h));
+  addChild(caption, 2);
+  scoreCount =
+      ox::Label::createWithBMFont(font, number(Flag::num_target_score), ox::TextHAlignment::CENTER);
+  scoreCount->setAnchorPoint({0.5f, 0.5f});
+  fit(scoreCount, inLevel ? 0.62f * h : 0.45f * h);
+  scoreCount->setPosition(at - ox::Vec2(0, inLevel ? 0.13f * h : 0.14f * h));
+  addChild(scoreCount, 2);
+  scoreShown = Flag::num_target_score;
+  if (inLevel) refreshScore();
+}
+
+void LabelTarget::refreshScore() {
+  if (!scoreCount || !inLevel || scoreDone) return;
+  const int left = Flag::num_target_score - Flag::num_usr_score;
+  if (left <= 0) {
+    // Only the mark: the turn's own settle already checks the score.
+    scoreDone = true;
+    scoreCount->setVisible(false);
+    ox::Sprite* probe = Flag::getSpriteByTex("bingo.png");
+    const float mh = probe ? probe->getContentSize().height : panelHeight;
+    wipeInMark(this, scoreCount->getPosition(), mh > 0 ? 0.45f * panelHeight / mh : 1.0f);
+    return;
+  }
+  if (left == scoreShown) return;
+  scoreShown = left;
+  scoreCount->setString(number(left));
+}
+
+void LabelTarget::showLeft() {
+  for (int k = 0; k < kKinds; ++k) {
+    ox::Label* l = labels[k];
+    if (!l) continue;
+    const int left = target[k] - countOf(k);
+    if (left > 0) {
+      l->setString(number(left));
+      continue;
+    }
+    l->setVisible(false);
+    ox::Node* icon = l->getParent();
+    const float iconScale = icon->getScale() > 0 ? icon->getScale() : 1.0f;
+    if (!icon->getChildByName(kBingoName))
+      wipeInMark(icon, l->getPosition() + ox::Vec2(0, 0.3f * panelHeight), 0.6f / iconScale);
+  }
+  if (scoreCount) {
+    const int left = Flag::num_target_score - Flag::num_usr_score;
+    scoreCount->setString(number(left > 0 ? left : 0));
+  }
+}
+
 // --- per-frame refresh
 
 void LabelTarget::update(float) {
+  refreshScore();
   if (!Flag::flag_update_target) return;
   for (int k = 0; k < kKinds; ++k) {
     ox::Label* l = labels[k];
@@ -314,22 +376,7 @@ void LabelTarget::update(float) {
 void LabelTarget::completeGoal(int kind, ox::Label* label) {
   ox::Node* icon = label->getParent();
   const float iconScale = icon->getScale() > 0 ? icon->getScale() : 1.0f;
-  auto* clip = ox::ClippingNode::create();
-  clip->setName(kBingoName);
-  clip->setPosition(label->getPosition() + ox::Vec2(0, 0.6f * panelHeight));
-  icon->addChild(clip, 2);
-  if (ox::Sprite* mark = Flag::getSpriteByTex("bingo.png")) {
-    mark->setScale(1.0f / iconScale);
-    clip->addChild(mark);
-    // The stencil covers the mark once it has moved right by its width: the mark wipes in.
-    const float w = mark->getContentSize().width / iconScale;
-    const float h = mark->getContentSize().height / iconScale;
-    auto* stencil = ox::DrawNode::create();
-    stencil->drawSolidRect(ox::Vec2(-w / 2, -h / 2), ox::Vec2(w / 2, h / 2), {255, 255, 255, 255});
-    stencil->setPosition(ox::Vec2(-w, 0));
-    clip->setStencil(stencil);
-    stencil->runAction(ox::MoveBy::create(kWipeSeconds, ox::Vec2(w, 0)));
-  }
+  wipeInMark(icon, label->getPosition() + ox::Vec2(0, 0.6f * panelHeight), 1.0f / iconScale);
   switch (kind) {
     case kCandy0:
       Candy::isBingo_Candy0 = true;
@@ -348,6 +395,25 @@ void LabelTarget::completeGoal(int kind, ox::Label* label) {
   }
   // A met goal may end the level: the settled board decides.
   Flag::requestCrushCheck();
+}
+
+void LabelTarget::wipeInMark(ox::Node* on, ox::Vec2 at, float scale) {
+  auto* clip = ox::ClippingNode::create();
+  clip->setName(kBingoName);
+  clip->setPosition(at);
+  on->addChild(clip, 2);
+  if (ox::Sprite* mark = Flag::getSpriteByTex("bingo.png")) {
+    mark->setScale(scale);
+    clip->addChild(mark);
+    // The stencil covers the mark once it has moved right by its width: the mark wipes in.
+    const float w = mark->getContentSize().width * scale;
+    const float h = mark->getContentSize().height * scale;
+    auto* stencil = ox::DrawNode::create();
+    stencil->drawSolidRect(ox::Vec2(-w / 2, -h / 2), ox::Vec2(w / 2, h / 2), {255, 255, 255, 255});
+    stencil->setPosition(ox::Vec2(-w, 0));
+    clip->setStencil(stencil);
+    stencil->runAction(ox::MoveBy::create(kWipeSeconds, ox::Vec2(w, 0)));
+  }
 }
 
 // --- flights

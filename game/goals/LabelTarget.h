@@ -1,6 +1,7 @@
 // LabelTarget: the goal panel. Shows the amount still to collect for each goal kind of the level
 // (above the board, and again in the level-start goal dialog), pulses a count that changed, and
-// wipes in a check mark when a goal is met.
+// wipes in a check mark when a goal is met. A level whose only goal is its score shows the score
+// to reach.
 //
 // Sections: goal kinds; creation; layout; per-frame refresh; flights.
 #pragma once
@@ -70,6 +71,13 @@ class LabelTarget : public ox::LayerColor {
   // whether its check mark is up.
   ox::Label* countLabel(int kind) const;
   bool isCompleted(int kind) const;
+  // The score goal's number, shown when the level has no other goal (null otherwise): the target
+  // in the dialog, the points still to make in the level.
+  ox::Label* scoreLabel() const { return scoreCount; }
+  bool isScoreCompleted() const { return scoreDone; }
+  // The panel of a lost level: each count shows what was still to collect, a met goal its check
+  // mark (the score slot, the points still missing).
+  void showLeft();
   bool isInLevel() const { return inLevel; }
 
   // The flight of a collected piece into the panel: moved to the second animation layer, scaled
@@ -91,6 +99,11 @@ class LabelTarget : public ox::LayerColor {
 
  private:
   void completeGoal(int kind, ox::Label* label);
+  // The score goal in the panel's one slot: a caption, the number and (in the level) its box.
+  void setScoreTarget();
+  void refreshScore();
+  // The check mark's wipe over a met goal's icon (or the score slot).
+  void wipeInMark(ox::Node* on, ox::Vec2 at, float scale);
 
   float panelWidth = 0, panelHeight = 0;
   int target[kKinds] = {};
@@ -100,4 +113,7 @@ class LabelTarget : public ox::LayerColor {
   ox::Size iconSize;
   std::string font;
   bool inLevel = true;
+  ox::Label* scoreCount = nullptr;
+  int scoreShown = -1;
+  bool scoreDone = false;
 };

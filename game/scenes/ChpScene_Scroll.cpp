@@ -1,13 +1,16 @@
 // ChpScene_Scroll: building the chapter list, its star bars and locks, choosing a chapter and the
 // way home.
 //
-// Sections: statics; creation; building; locks; choosing; leaving.
+// Sections: statics; creation; building; locks; rewards; choosing; leaving.
 #include "game/scenes/ChpScene_Scroll.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/media/Label.h"
 #include "engine/media/ProgressTimer.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/TextureCache.h"
@@ -28,6 +31,8 @@ constexpr int kSoundClick = 0;
 constexpr int kZStar = 5;  // the star-reward dialog over the list
 const char* const kMarkOff = "prog_star.png";
 const char* const kMarkOn = "prog_star_up.png";
+constexpr const char* kCountFont = "fnt/fnt_mt.fnt";
+constexpr float kCountScale = 0.5f;
 const char* const kTitles[] = {"txt_chp1.png", "txt_chp2.png", "txt_chp3.png", "txt_chp4.png"};
 const char* const kPictures[] = {"pic_chp_1.png", "pic_chp_2.png", "pic_chp_3.png",
                                  "pic_chp_4.png"};
@@ -139,12 +144,24 @@ void ChpScene_Scroll::lockItem(ox::Button* item, int chapter) {
       if (ox::Sprite* mark = ox::Sprite::createWithTexture(
               ox::TextureCache::instance().addImage(on ? kMarkOn : kMarkOff))) {
         mark->setPosition({0.376f * s.width + b * 0.3f * float(i), 0.93f * s.height});
+        mark->setName(markName(i));
         item->addChild(mark);
       }
       if (on && DataLevel::getStarBonusState(chapter, i) == 0)
         DataLevel::setStarBonusState(1, chapter, i);
     }
+    // The chapter's stars in figures, in the picture's lower corner (the claim button takes the
+    // other one).
+    char text[32];
+    std::snprintf(text, sizeof text, "%d / %d", stars, kStarsOfChapter);
+    ox::Label* count = ox::Label::createWithBMFont(kCountFont, text, ox::TextHAlignment::CENTER);
+    count->setName(kStarCountName);
+    count->setAnchorPoint({0.5f, 0.5f});
+    count->setScale(kCountScale);
+    count->setPosition({0.2f * s.width, 0.23f * s.height});
+    item->addChild(count, 2);
   }
+  showRewards(item, chapter);
   if (Flag::beSmallPhone) item->setScale(Flag::scaleY);
   const bool open =
       chapter == 1 || DataLevel::getLevelData(chapter, 1, DataLevel::kLocked) != DataLevel::kLocked;
@@ -152,6 +169,67 @@ void ChpScene_Scroll::lockItem(ox::Button* item, int chapter) {
     Tools::makeSprite(item, "chp_lock.png", Tools::CETNER(item), false, 3);
     item->setEnabled(false);
   }
+}
+
+// --- rewards
+
+std::string ChpScene_Scroll::markName(int index) {
+  return "reward_mark" + std::to_string(index);
+}
+
+void ChpScene_Scroll::showRewards(ox::Widget* item, int chapter) {
+  if (!item) return;
+  const ox::Size s = item->getContentSize();
+  int waiting = 0;
+  for (int i = 1; i <= 3; ++i) {
+    const int state = DataLevel::getStarBonusState(chapter, i);
+    if (state == 1) waiting = i;
+    ox::Node* mark = item->getChildByName(markName(i));
+    if (!mark) continue;
+    // A claimed reward carries its check mark.
+    ox::Node* tick = mark->getChildByName(kClaimedName);
+    if (state == 2 && !tick) {
+      if (ox::Sprite* check =
+              ox::Sprite::createWithTexture(ox::TextureCache::instance().addImage("bingo.png"))) {
+        check->setName(kClaimedName);
+        const float h = check->getContentSize().height;
+        check->setScale(h > 0 ? 0.7f * mark->getContentSize().height / h : 1.0f);
+        check->setPosition(
+            {0.65f * mark->getContentSize().width, 0.35f * mark->getContentSize().height});
+        mark->addChild(check, 1);
+      }
+    } else if (state != 2 && tick) {
+      tick->removeFromParent();
+    }
+  }
+  ox::Node* badge = item->getChildByName(kBadgeName);
+  if (waiting == 0) {
+    if (badge) badge->removeFromParent();
+    return;
+  }
+  if (badge) return;
+  // A reward waits: the claim button on the chapter, breathing while anybody plays; a tap on the
+  // chapter opens the reward.
+  if (ox::Sprite* claim = Flag::getSpriteByTex("btn_claim.png")) {
+    claim->setName(kBadgeName);
+    const float w = claim->getContentSize().width;
+    const float scale = w > 0 ? 0.3f * s.width / w : 1.0f;
+    claim->setScale(scale);
+    claim->setPosition({0.82f * s.width, 0.17f * s.height});
+    item->addChild(claim, 4);
+    ambient_.addLoop(claim, [scale] {
+      return ox::Sequence::create(ox::ScaleTo::create(0.5f, 1.12f * scale),
+                                  ox::ScaleTo::create(0.5f, scale));
+    });
+  }
+}
+
+void ChpScene_Scroll::update(float dt) {
+  // A claimed reward changes the coins: the same moment the chapter's marks change their look.
+  if (Flag::flag_update_coin && listView)
+    for (int n = 1; n <= kChapters; ++n) showRewards(listView->getItem(size_t(n - 1)), n);
+  MenuLayer::update(dt);
+  ambient_.update(dt);
 }
 
 // --- choosing

@@ -1,8 +1,12 @@
-// ChpScene_Scroll: the chapter list — four chapters with their pictures, star bars and locks,
+// ChpScene_Scroll: the chapter list — four chapters with their pictures, star bars (with the
+// stars in figures) and locks, each chapter's waiting reward offered and its claimed ones marked,
 // a fifth coming soon, the coin label and the way back home.
 #pragma once
 
+#include <string>
+
 #include "engine/widgets/ListView.h"
+#include "game/scenes/AmbientMotion.h"
 #include "game/scenes/MenuLayer.h"
 
 namespace ox {
@@ -32,6 +36,16 @@ class ChpScene_Scroll : public MenuLayer {
   // Marks lit by a chapter's star total: 0 to 3 (at 30, 60 and 90 percent of the 144 stars).
   static int marksReached(int stars);
 
+  // On a chapter item: its reward marks (index 1 to 3), the check mark a claimed one carries,
+  // the claim button shown while a reward waits, and the "44 / 144" under the bar.
+  static std::string markName(int index);
+  static constexpr const char* kClaimedName = "reward_claimed";
+  static constexpr const char* kBadgeName = "reward_waiting";
+  static constexpr const char* kStarCountName = "star_count";
+  // The waiting claim button's breathing, which rests while nobody plays.
+  const AmbientMotion& getAmbientMotion() const { return ambient_; }
+  void update(float dt) override;
+
  protected:
   ChpScene_Scroll() = default;
   void build() override;
@@ -40,6 +54,9 @@ class ChpScene_Scroll : public MenuLayer {
 
  private:
   void lockItem(ox::Button* item, int chapter);
+  // The item's reward looks from the stored states: waiting (claim button) or claimed (check).
+  void showRewards(ox::Widget* item, int chapter);
 
   ox::ListView* listView = nullptr;
+  AmbientMotion ambient_;
 };

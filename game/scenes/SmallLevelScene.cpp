@@ -71,6 +71,7 @@ void SmallLevelScene::build() {
 
   const std::vector<ox::Vec2> grid = Tools::getGridPoints(size);
   listLevel.clear();
+  nextLevel = nextToPlay(chapter);
   for (int page = 0; page < kPages; ++page) {
     ox::Layout* p = ox::Layout::create();
     p->setContentSize(size);
@@ -113,6 +114,7 @@ void SmallLevelScene::makeIcon(ox::Node* container, ox::Vec2 at, int level) {
     Tools::makeSprite(icon, stars[s - 1], Tools::POS(icon, 0.5f, 0.95f), false, ox::Vec2(0.5f, 0));
   }
   if (locked) return;
+  if (level == nextLevel) markNext(icon);
 
   auto* l = ox::EventListenerTouchOneByOne::create();
   l->setSwallowTouches(false);
@@ -130,6 +132,43 @@ void SmallLevelScene::makeIcon(ox::Node* container, ox::Vec2 at, int level) {
   };
   ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
                                                                                             icon);
+}
+
+int SmallLevelScene::nextToPlay(int chapter) {
+  for (int n = 1; n <= kPages * kPerPage; ++n) {
+    const int s = DataLevel::getLevelData(chapter, n, DataLevel::kLocked);
+    if (s == 0 || (chapter == 1 && n == 1 && s == DataLevel::kLocked)) return n;
+  }
+  return 0;
+}
+
+void SmallLevelScene::markNext(ox::Sprite* icon) {
+  // A glow behind the icon, and the icon breathing while anybody plays.
+  const ox::Size s = icon->getContentSize();
+  if (ox::Sprite* glow = Flag::getSpriteByTex("sp_bright.png")) {
+    glow->setName(kNextName);
+    const float w = glow->getContentSize().width;
+    glow->setScale(w > 0 ? 1.6f * s.width / w : 1.0f);
+    glow->setPosition(Tools::POS(icon, 0.5f, 0.5f));
+    icon->addChild(glow, -1);
+  }
+  // Where a won level shows its stars, a word.
+  ox::Label* play =
+      ox::Label::createWithBMFont("fnt/fnt_level.fnt", "Play", ox::TextHAlignment::CENTER);
+  play->setAnchorPoint({0.5f, 0.0f});
+  play->setScale(0.8f);
+  play->setPosition(Tools::POS(icon, 0.5f, 0.97f));
+  icon->addChild(play, 1);
+  const float scale = icon->getScale();
+  ambient_.addLoop(icon, [scale] {
+    return ox::Sequence::create(ox::ScaleTo::create(0.6f, 1.08f * scale),
+                                ox::ScaleTo::create(0.6f, scale));
+  });
+}
+
+void SmallLevelScene::update(float dt) {
+  MenuLayer::update(dt);
+  ambient_.update(dt);
 }
 
 void SmallLevelScene::openLevel(int chapter, int level) {

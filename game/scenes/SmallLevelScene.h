@@ -1,10 +1,12 @@
 // SmallLevelScene: the level grid of the chosen chapter — 48 levels on three swipeable pages of
-// 16, each with its state and stars; an open level is entered through the gateway.
+// 16, each with its state and stars, the next level to play marked; an open level is entered
+// through the gateway.
 #pragma once
 
 #include <vector>
 
 #include "engine/widgets/PageView.h"
+#include "game/scenes/AmbientMotion.h"
 #include "game/scenes/MenuLayer.h"
 
 namespace ox {
@@ -35,6 +37,14 @@ class SmallLevelScene : public MenuLayer {
   // The 48 level icons, level n at n - 1; each carries its level number as its tag.
   const std::vector<ox::Sprite*>& getLevelIcons() const { return listLevel; }
 
+  // The next level to play: the first open level of the chapter not yet won (0 when every open
+  // level is won). Its icon glows (a child named kNextName) and breathes.
+  static int nextToPlay(int chapter);
+  static constexpr const char* kNextName = "next_level";
+  int getNextLevel() const { return nextLevel; }
+  const AmbientMotion& getAmbientMotion() const { return ambient_; }
+  void update(float dt) override;
+
  protected:
   void build() override;
   // Home, with the page kept and the chapter list at its bottom for the next visit.
@@ -43,8 +53,11 @@ class SmallLevelScene : public MenuLayer {
  private:
   void makeIcon(ox::Node* container, ox::Vec2 at, int level);
   void openLevel(int chapter, int level);
+  void markNext(ox::Sprite* icon);
   long currentPage() const;
 
   ox::PageView* pageView = nullptr;
   std::vector<ox::Sprite*> listLevel;
+  int nextLevel = 0;
+  AmbientMotion ambient_;
 };

@@ -1,6 +1,7 @@
 // Shots: the menus (chapter list, level grid, gift, star reward), the effects in the middle of
 // their work, the head-up display on three screens, the boosters, the shop and the move bonus, the
-// lesson guides and the second-chance offers.
+// lesson guides, the second-chance offers, and the player's progress (what a lost level left,
+// the score goal, a level's record, a chapter reward waiting, the next level).
 //
 // Sections: menus; effects; head-up display and boosters; dialogs of a level; the groups.
 #include "tools/screens/Shots.h"
@@ -11,6 +12,7 @@
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogGift.h"
+#include "game/dialogs/DialogTarget.h"
 #include "game/level/DataLevel.h"
 #include "game/scenes/ChpScene_Scroll.h"
 #include "game/scenes/SmallLevelScene.h"
@@ -228,6 +230,58 @@ void offers(Studio& s) {
   }
 }
 
+// fail-goals-left: level 1-12 lost with some of its goals still open; score-goal: the score-only
+// level 1-16 with its target in the goal panel; goal-dialog-record: its goal dialog with the
+// best score and stars of an earlier win; chapter-reward-ready: chapter 1 with its first star
+// reward waiting and offered.
+void progress(Studio& s) {
+  if (s.play(s.folders().levels, 1, 12, 5)) {
+    Flag::num_usr_candy0 = Flag::num_target_candy0 > 3 ? Flag::num_target_candy0 - 3 : 0;
+    Flag::num_usr_candy1 = Flag::num_target_candy1;
+    Flag::num_usr_candy2 = Flag::num_target_candy2 / 2;
+    Flag::num_usr_candy3 = Flag::num_target_candy3 / 3;
+    Flag::num_usr_score = 5120;
+    Flag::flag_update_target = true;
+    Flag::num_usr_movetime = 0;
+    Flag::flag_update_movetime = true;
+    Flag::requestCrushCheck();
+    s.h().stepUntil([] { return GameScene::dialogFail != nullptr; }, 300);
+    s.h().step(90);
+    s.shoot("fail-goals-left-480x800.png");
+  } else {
+    ++s.failed;
+  }
+  s.fresh();
+  DataLevel::setLevelData(1, 16, 2);
+  DataLevel::setBestScore(1, 16, 15320);
+  if (s.play(s.folders().levels, 1, 16, 5)) {
+    Flag::num_usr_score = 6450;
+    Flag::flag_update_score = true;
+    s.h().step(2);
+    s.shoot("score-goal-480x800.png");
+    if (GameScene::layerPaused && !GameScene::dialogTarget) {
+      GameScene::STATE_OF_GAME = 0;
+      GameScene::dialogTarget = DialogTarget::make();
+      if (GameScene::dialogTarget) GameScene::layerPaused->addChild(GameScene::dialogTarget);
+      s.h().step(40);
+      s.shoot("goal-dialog-record-480x800.png");
+    }
+  } else {
+    ++s.failed;
+  }
+  s.fresh();
+  for (int level = 1; level <= 15; ++level) DataLevel::setLevelData(1, level, 3);
+  DataLevel::setLevelData(1, 16, 0);
+  DataLevel::setUsrCoins(180);
+  s.boot(&ChpScene_Scroll::createScene);
+  s.h().step(40);
+  s.shoot("chapter-reward-ready-480x800.png");
+  Flag::CURRENT_CHARPTER = 1;
+  s.boot(&SmallLevelScene::createScene);
+  s.h().step(40);
+  s.shoot("level-grid-next-480x800.png");
+}
+
 }  // namespace
 
 // --- the groups
@@ -242,6 +296,9 @@ const std::vector<ShotGroup>& shotGroups() {
       {"boosters", "booster-chosen, booster-hammer, booster-shop, move-bonus", &boosters},
       {"lessons", "guide-1-1, guide-1-5", &lessons},
       {"offers", "video-offer, rating-offer", &offers},
+      {"progress",
+       "fail-goals-left, score-goal, goal-dialog-record, chapter-reward-ready, level-grid-next",
+       &progress},
   };
   return groups;
 }

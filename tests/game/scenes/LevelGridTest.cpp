@@ -29,10 +29,11 @@ class LevelGridTest : public MenuTest {
       if (auto* l = dynamic_cast<ox::Label*>(c)) return l;
     return nullptr;
   }
-  // Sprites on the icon other than its number: the star image, if any.
+  // Sprites on the icon other than its number and the next level's glow: the star image, if any.
   static int stars(ox::Sprite* icon) {
     int n = 0;
-    for (ox::Node* c : icon->getChildren()) n += dynamic_cast<ox::Sprite*>(c) != nullptr;
+    for (ox::Node* c : icon->getChildren())
+      n += dynamic_cast<ox::Sprite*>(c) != nullptr && c->getName() != SmallLevelScene::kNextName;
     return n;
   }
   // The page an icon sits on (icon -> container -> page).

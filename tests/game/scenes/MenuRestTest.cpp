@@ -109,7 +109,7 @@ TEST_F(MenuRestTest, AStillMenuIsNotDrawnAgainUntilSomethingMoves) {
   } cases[] = {
       {"home", &StartScene::createScene, 20 * kSecond},
       {"chapter list", &ChpScene_Scroll::createScene, 2 * kSecond},
-      {"level grid", &SmallLevelScene::createScene, 2 * kSecond},
+      {"level grid", &SmallLevelScene::createScene, 20 * kSecond},  // the next level breathes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
