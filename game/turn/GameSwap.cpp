@@ -90,6 +90,10 @@ void GameSwap::onArrival(Candy* a, Candy* b, Cube* cellA, Cube* cellB) {
   }
 
   Flag::Flag_En_Check_Crush = Flag::kCrushRequested;
+  // Pieces at rest are in no line being crushed. A special that a line hit while it grew stays
+  // marked as in that line; marked, its own group search would find nothing, and the swap the
+  // possible-move search offers would be refused, never reshuffled, for good.
+  a->isIncluded = b->isIncluded = false;
   const bool foundA = a->makeGroupCrush();
   const bool foundB = b->makeGroupCrush();
   if (!foundA && !foundB) {

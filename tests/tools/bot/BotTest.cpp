@@ -151,13 +151,16 @@ INSTANTIATE_TEST_SUITE_P(Chapters, BotSmoke, ::testing::Values(1, 2, 3, 4));
 //   between, at the board's edge beside a creature, could be filled by no slide;
 // - a piece whose lock a line broke stayed marked as in that line, so swapped into a new line it
 //   found none; the game offered that swap as a possible move, never reshuffled, and refused it
-//   every time.
+//   every time;
+// - a column clearer grown while a line hit it stayed marked as in that line, so swapped into a
+//   line of its colour it found none: the only swap the game offered was refused for good.
 TEST_F(BotTest, GamesThatOnceStuckPlayToTheirEnd) {
   const struct {
     int chapter, level;
     long seed;
     bot::Policy policy;
     const char* why;
+    std::string levels = ORCH_LEVEL_DIR;
   } games[] = {
       {3, 7, 100063, bot::Policy::Greedy, "special still growing in the bonus"},
       {1, 24, 100095, bot::Policy::Greedy, "special still growing in the bonus"},
@@ -167,11 +170,13 @@ TEST_F(BotTest, GamesThatOnceStuckPlayToTheirEnd) {
       {3, 35, 100087, bot::Policy::Greedy, "cell under a creature held for a straight fall"},
       {3, 44, 100053, bot::Policy::Greedy, "held for the fall of a piece a creature covered"},
       {2, 10, 100038, bot::Policy::Random, "piece freed from its lock left out of lines"},
+      {2, 15, 800002, bot::Policy::Random, "special hit while growing left out of lines",
+       kFixtures + "/levels/blockers"},
   };
   for (const auto& c : games) {
     SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.level) + " seed " +
                  std::to_string(c.seed) + ": " + c.why);
-    bot::GameSpec target{c.chapter, c.level, ORCH_LEVEL_DIR, ORCH_ASSET_DIR};
+    bot::GameSpec target{c.chapter, c.level, c.levels, ORCH_ASSET_DIR};
     bot::GameResult g = bot::playGame(target, c.seed, c.policy);
     ASSERT_TRUE(g.started) << g.error;
     EXPECT_EQ(g.stalled, 0);
