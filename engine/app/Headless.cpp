@@ -1,6 +1,7 @@
 // Headless harness, headless surface and input scripts.
 #include "engine/app/Headless.h"
 
+#include <cerrno>
 #include <memory>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Numbers.h"
 #include "engine/scene/Scene.h"
 
 namespace ox {
@@ -166,8 +168,13 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
     std::string frameTok, verb;
     if (!(ls >> frameTok)) continue;  // blank
     char* end = nullptr;
+    errno = 0;
     long frame = std::strtol(frameTok.c_str(), &end, 10);
-    if (*end || frame < 0) return fail("frame number expected, got '" + frameTok + "'");
+    if (*end || frame < 0)
+      return fail("frame number expected, got '" + shownInMessage(frameTok) + "'");
+    if (errno == ERANGE || frame > kMaxFrames)
+      return fail("frame " + shownInMessage(frameTok) + " is past the last frame a run can have (" +
+                  std::to_string(kMaxFrames) + ", a day)");
     if (!(ls >> verb)) return fail("event expected after the frame number");
     ScriptEvent ev{frame, {InputEvent::Down, {}}};
     if (verb == "down" || verb == "move" || verb == "up") {

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -47,6 +50,35 @@ std::string FileUtils::getStringFromFile(const std::string& name, size_t maxByte
   return out;
 }
 
+std::string FileUtils::whyNotFound(const std::string& name) const {
+  if (name.empty()) return "not found (no name given)";
+  std::vector<std::string> candidates;
+  if (name[0] == '/')
+    candidates.push_back(name);
+  else
+    for (const auto& dir : searchPaths_) candidates.push_back((fs::path(dir) / name).string());
+  for (const std::string& c : candidates) {
+    std::string why = notAFileReason(c);
+    if (!why.empty()) return c + " " + why;
+  }
+  return "not found";
+}
+
+bool FileUtils::readAsset(const std::string& name, std::string& out, std::string& error,
+                          const char* missing, size_t maxBytes) const {
+  out.clear();
+  const std::string full = fullPathForFilename(name);
+  if (full.empty()) {
+    const std::string why = whyNotFound(name);
+    error = name + ": " + (why == "not found" ? std::string(missing) : why);
+    return false;
+  }
+  std::string why;
+  if (readWholeFile(full, out, &why, maxBytes)) return true;
+  error = full + ": " + why;
+  return false;
+}
+
 const std::string& FileUtils::writablePath() {
   if (writable_.empty()) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -76,46 +108,108 @@ std::string sizeText(size_t bytes) {
 }
 }  // namespace
 
+namespace {
+// What stands at a path that is not a regular file, as "is a ..., not a file"; "" for a file.
+std::string kindOf(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+  if (S_ISFIFO(st.st_mode)) return "is a fifo (a named pipe), not a file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device, not a file";
+  if (S_ISSOCK(st.st_mode)) return "is a socket, not a file";
+  return "is not a regular file";
+}
+
+// Opens a regular file of at most `maxBytes` for reading without ever waiting: a fifo or a device
+// is refused by its kind before it is opened, and again after (in case it was swapped in between).
+int openRegular(const std::string& path, size_t maxBytes, std::string& why) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return -1;
+  }
+  if (!(why = kindOf(st)).empty()) return -1;
+  if (uintmax_t(st.st_size) > maxBytes) {
+    why = "is larger than " + sizeText(maxBytes) + ", too big to be read";
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !(why = kindOf(st)).empty()) {
+    if (why.empty()) why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads from `fd` until its end or `limit` bytes; false on a read error or past the limit.
+bool readUpTo(int fd, std::string& out, size_t limit, bool& tooBig) {
+  constexpr size_t kPiece = size_t(64) << 10;
+  std::unique_ptr<char[]> buf(new char[kPiece]);  // not cleared: only what is read is used
+  tooBig = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.get(), kPiece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    // A file that grows while it is read (or lies about its size) still stops at the limit.
+    if (out.size() + size_t(n) > limit) {
+      tooBig = true;
+      return false;
+    }
+    out.append(buf.get(), size_t(n));
+  }
+}
+}  // namespace
+
+std::string notAFileReason(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return "";
+  return kindOf(st);
+}
+
 bool readWholeFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     out.clear();
     return false;
   };
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return fail("is a folder, not a file");
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return fail(std::string("cannot be read (") + std::strerror(errno ? errno : ENOENT) + ")");
-  // In pieces, so that a device or a pipe without an end stops at the limit.
+  std::string why;
+  const int fd = openRegular(path, maxBytes, why);
+  if (fd < 0) return fail(why);
   out.clear();
-  constexpr size_t kPiece = size_t(64) << 10;
-  std::unique_ptr<char[]> buf(new char[kPiece]);  // not cleared: only what is read is used
-  while (in) {
-    in.read(buf.get(), std::streamsize(kPiece));
-    size_t n = size_t(in.gcount());
-    if (out.size() + n > maxBytes)
-      return fail("is larger than " + sizeText(maxBytes) + ", too big to be read");
-    out.append(buf.get(), n);
-  }
-  if (in.bad()) return fail("cannot be read (input error)");
+  bool tooBig = false;
+  const bool ok = readUpTo(fd, out, maxBytes, tooBig);
+  const int readErrno = errno;
+  ::close(fd);
+  if (tooBig) return fail("is larger than " + sizeText(maxBytes) + ", too big to be read");
+  if (!ok) return fail(std::string("cannot be read (") + std::strerror(readErrno) + ")");
   return true;
 }
 
 bool readFileStart(const std::string& path, std::string& out, size_t bytes) {
   out.clear();
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (ec || !fs::is_regular_file(status)) return false;
-  const auto size = fs::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.resize(size_t(std::min<std::uintmax_t>(size, bytes)));
-  in.read(out.data(), std::streamsize(out.size()));
-  out.resize(size_t(in.gcount()));
-  return !in.bad();
+  std::string why;
+  const int fd = openRegular(path, kMaxFileBytes, why);
+  if (fd < 0) return false;
+  out.resize(bytes);
+  size_t have = 0;
+  while (have < bytes) {
+    const ssize_t n = ::read(fd, out.data() + have, bytes - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) have = 0, out.clear();
+      ::close(fd);
+      out.resize(have);
+      return n == 0;
+    }
+    have += size_t(n);
+  }
+  ::close(fd);
+  return true;
 }
 
 bool makeDirectories(const std::string& path) {

@@ -33,6 +33,15 @@ class FileUtils {
   bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
   // The whole file as a string; empty when it is missing or larger than `maxBytes`.
   std::string getStringFromFile(const std::string& name, size_t maxBytes = kMaxFileBytes) const;
+  // Why `name` finds no file, for people, to follow "NAME: ": "not found", or what stands at its
+  // place along the search paths instead ("/a/b.png is a fifo (a named pipe), not a file").
+  std::string whyNotFound(const std::string& name) const;
+  // Finds and reads an asset whole. False with `error` "NAME: MISSING", "NAME: PATH is a ..." or
+  // "PATH: REASON"
+  // (a folder, a fifo, a device, larger than `maxBytes`).
+  // `missing` is the words for a name nothing stands at.
+  bool readAsset(const std::string& name, std::string& out, std::string& error,
+                 const char* missing = "not found", size_t maxBytes = kMaxFileBytes) const;
 
   // Writable folder for settings, logs and the desktop host's files (created on demand).
   // Default: $XDG_DATA_HOME/orchardale, else ~/.local/share/orchardale.
@@ -73,14 +82,19 @@ class FoundByName {
   uint64_t generation_ = 0;
 };
 
-// Reads a file by its real path, at most `maxBytes`. False when it is not a readable file or is
-// larger; then `error`, when given, says why for people, to follow "PATH: ": "is a folder, not a
-// file", "cannot be read (REASON)", "is larger than N MB, too big to be read".
+// Reads a regular file by its real path, at most `maxBytes`, never waiting on what it opens. False
+// when it is not a readable regular file or is larger; then `error`, when given, says why for
+// people, to follow "PATH: ": "is a folder, not a file", "is a fifo (a named pipe), not a file",
+// "is a device, not a file", "cannot be read (REASON)", "is larger than N MB, too big to be read".
 bool readWholeFile(const std::string& path, std::string& out, std::string* error = nullptr,
                    size_t maxBytes = kMaxFileBytes);
 // Reads the first `bytes` bytes (or fewer, the whole of a shorter file) of a file readWholeFile
 // would read. False, with `out` empty, for one it would not (no file, a folder, too big).
 bool readFileStart(const std::string& path, std::string& out, size_t bytes);
+// What stands at `path` when it is something other than a regular file ("is a folder, not a
+// file", "is a fifo (a named pipe), not a file", "is a device, not a file"); "" for a regular file
+// or nothing at all.
+std::string notAFileReason(const std::string& path);
 // Where an installed program keeps its read-only files: <prefix>/share/<app> beside the
 // <prefix>/bin folder of the running program, or "" when there is none (a build tree).
 std::string installedDataDir(const std::string& app);

@@ -77,6 +77,12 @@ bool Settings::open() {
     stopKeeping("cannot be made: the folder " + parent.string() + " cannot be created");
     return false;
   }
+  // A fifo would hold the game for ever on its first read, a folder or a device is no store:
+  // left alone, and nothing is kept.
+  if (const std::string what = notAFileReason(path_); !what.empty()) {
+    stopKeeping(what);
+    return false;
+  }
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";

@@ -233,9 +233,7 @@ BMFont* BMFont::load(const std::string& path) {
   }
   std::string text, error;
   BMFont* f = nullptr;
-  if (full.empty() || !readWholeFile(full, text))
-    error = path + ": font not found";
-  else
+  if (FileUtils::instance().readAsset(path, text, error, "font not found"))
     f = parse(text, full, folderOf(path), error);
   if (!f) log("%s", error.c_str());
   c[full.empty() ? path : full] = f;

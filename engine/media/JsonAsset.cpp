@@ -10,9 +10,22 @@ namespace ox {
 
 bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
                    std::string& error) {
-  try {
-    out = nlohmann::json::parse(text, nullptr, true, true);
+  // Arrays and objects nested deeper than any asset needs are refused as they are read: a small
+  // file of brackets would otherwise take gigabytes of values.
+  const nlohmann::json::parser_callback_t depthCheck = [](int depth, nlohmann::json::parse_event_t,
+                                                          nlohmann::json&) {
+    if (depth > kMaxJsonDepth) {
+      throw JsonFormatError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     return true;
+  };
+  try {
+    out = nlohmann::json::parse(text, depthCheck, true, true);
+    return true;
+  } catch (const JsonFormatError& e) {
+    out = nullptr;
+    error = file + ": " + e.what();
+    return false;
   } catch (const nlohmann::json::parse_error& e) {
     // Count lines up to the failing byte; the library's own text follows "column N: ".
     size_t upto = std::min<size_t>(e.byte ? e.byte - 1 : 0, text.size());
@@ -35,12 +48,8 @@ bool parseJsonText(const std::string& text, const std::string& file, nlohmann::j
 }
 
 bool loadJsonAsset(const std::string& path, nlohmann::json& out, std::string& error) {
-  std::string full = FileUtils::instance().fullPathForFilename(path);
   std::string text;
-  if (full.empty() || !readWholeFile(full, text)) {
-    error = path + ": no such file";
-    return false;
-  }
+  if (!FileUtils::instance().readAsset(path, text, error, "no such file")) return false;
   return parseJsonText(text, path, out, error);
 }
 

@@ -18,7 +18,11 @@ struct JsonFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses text (comments allowed); on a syntax error fills error with "FILE:LINE: what is wrong".
+// The deepest nesting of arrays and objects an asset may have.
+constexpr int kMaxJsonDepth = 64;
+
+// Parses text (comments allowed); on a syntax error fills error with "FILE:LINE: what is wrong";
+// a document nested deeper than kMaxJsonDepth is refused as it is read.
 bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
                    std::string& error);
 // Reads and parses an asset along the search paths; "FILE: no such file" when it is missing.

@@ -124,10 +124,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& pa
   std::string full = FileUtils::instance().fullPathForFilename(path);
   if (auto it = cache().find(full); !full.empty() && it != cache().end()) return it->second;
   std::string text;
-  if (full.empty() || !readWholeFile(full, text)) {
-    error = path + ": no such file";
-    return nullptr;
-  }
+  if (!FileUtils::instance().readAsset(path, text, error, "no such file")) return nullptr;
   PlistValue root;
   if (!parsePlist(text, path, root, error)) return nullptr;
   auto c = std::make_shared<ParticleConfig>();

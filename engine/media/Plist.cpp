@@ -238,10 +238,7 @@ bool parsePlist(const std::string& text, const std::string& file, PlistValue& ou
 bool loadPlistFile(const std::string& path, PlistValue& out, std::string& error) {
   std::string full = FileUtils::instance().fullPathForFilename(path);
   std::string text;
-  if (full.empty() || !readWholeFile(full, text)) {
-    error = path + ": not found";
-    return false;
-  }
+  if (!FileUtils::instance().readAsset(path, text, error, "not found")) return false;
   return parsePlist(text, full, out, error);
 }
 

@@ -285,16 +285,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonPa
   const std::string key = full + "\n" + atlasFull;
   if (auto it = cache().find(key); !full.empty() && it != cache().end()) return it->second;
   std::string atlasText, text;
-  if (atlasFull.empty() || !readWholeFile(atlasFull, atlasText)) {
-    error = atlasPath + ": no such file";
-    return nullptr;
-  }
+  if (!fu.readAsset(atlasPath, atlasText, error, "no such file")) return nullptr;
   SkeletonAtlas atlas;
   if (!SkeletonAtlas::parse(atlasText, atlasPath, atlas, error)) return nullptr;
-  if (full.empty() || !readWholeFile(full, text)) {
-    error = jsonPath + ": no such file";
-    return nullptr;
-  }
+  if (!fu.readAsset(jsonPath, text, error, "no such file")) return nullptr;
   auto d = parse(text, jsonPath, atlas, error);
   if (d) cache()[key] = d;
   return d;

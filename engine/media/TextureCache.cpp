@@ -68,11 +68,25 @@ bool jpegSize(const std::string& b, DecodedImage& out, std::string& error) {
 
 bool readImageSize(const std::string& b, DecodedImage& out, std::string& error) {
   out = {};
-  if (b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return pngSize(b, out, error);
-  if (b.size() >= 3 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8)
-    return jpegSize(b, out, error);
-  error = "not a PNG or JPEG image";
-  return false;
+  bool ok;
+  if (b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+    ok = pngSize(b, out, error);
+  } else if (b.size() >= 3 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8) {
+    ok = jpegSize(b, out, error);
+  } else {
+    error = "not a PNG or JPEG image";
+    return false;
+  }
+  if (!ok) return false;
+  if (out.width > kMaxImageSide || out.height > kMaxImageSide ||
+      (long long)out.width * out.height > kMaxImagePixels) {
+    error = "the image declares " + std::to_string(out.width) + " x " + std::to_string(out.height) +
+            " pixels, more than the " + std::to_string(kMaxImagePixels) +
+            " (4096 x 4096) an image may have";
+    out = {};
+    return false;
+  }
+  return true;
 }
 
 TextureCache& TextureCache::instance() {
@@ -88,7 +102,8 @@ Texture* TextureCache::addImage(const std::string& path) {
   if (path.empty()) return nullptr;
   std::string full = FileUtils::instance().fullPathForFilename(path);
   if (full.empty()) {
-    log("%s: image not found", path.c_str());
+    const std::string why = FileUtils::instance().whyNotFound(path);
+    log("%s: %s", path.c_str(), why == "not found" ? "image not found" : why.c_str());
     return nullptr;
   }
   auto it = textures_.find(full);
@@ -101,13 +116,15 @@ Texture* TextureCache::addImage(const std::string& path) {
   std::string bytes;
   bool ok = sizeOnly && readFileStart(full, bytes, kHead) && readImageSize(bytes, img, error);
   if (!ok) {
-    if (!readWholeFile(full, bytes)) {
-      log("%s: cannot read the image", full.c_str());
+    std::string why;
+    if (!readWholeFile(full, bytes, &why)) {
+      log("%s: %s", full.c_str(), why.c_str());
       return nullptr;
     }
     ok = sizeOnly ? readImageSize(bytes, img, error) : decoder()(bytes, img, error);
   }
-  if (!ok || img.width <= 0 || img.height <= 0 || img.width > 16384 || img.height > 16384) {
+  if (!ok || img.width <= 0 || img.height <= 0 || img.width > kMaxImageSide ||
+      img.height > kMaxImageSide) {
     log("%s: %s", full.c_str(), ok ? "image size out of range" : error.c_str());
     return nullptr;
   }
@@ -119,10 +136,11 @@ Texture* TextureCache::addImage(const std::string& path) {
 
 bool TextureCache::reloadPixels(Texture* t) {
   if (!t || t->hasPixels()) return t != nullptr;
-  std::string bytes;
-  if (t->path().empty() || !readWholeFile(t->path(), bytes)) {
-    log("%s: cannot read the image again",
-        t->path().empty() ? "(made in code)" : t->path().c_str());
+  std::string bytes, why;
+  if (t->path().empty() || !readWholeFile(t->path(), bytes, &why)) {
+    log("%s: cannot read the image again%s",
+        t->path().empty() ? "(made in code)" : t->path().c_str(),
+        why.empty() ? "" : (": " + why).c_str());
     t->keepSizeOnly();
     return false;
   }

@@ -21,8 +21,14 @@ struct DecodedImage {
 using ImageDecoder =
     std::function<bool(const std::string& bytes, DecodedImage& out, std::string& error)>;
 
+// The most pixels an image may declare to be decoded (64 MB of RGBA); the game's largest sheet has
+// under a quarter of it. Each side is also at most kMaxImageSide.
+constexpr long long kMaxImagePixels = 4096LL * 4096;
+constexpr int kMaxImageSide = 16384;
+
 // Reads the size of a PNG or JPEG image without decoding it (the decoder used when no back end
-// installed one: headless runs without SDL still get the right content sizes).
+// installed one: headless runs without SDL still get the right content sizes). False, with the
+// reason, for an image larger than the limits above: the decoders ask this first.
 bool readImageSize(const std::string& bytes, DecodedImage& out, std::string& error);
 
 class TextureCache {

@@ -175,7 +175,17 @@ std::shared_ptr<const TimelineData> TimelineData::parse(const std::string& text,
     auto* nodes = jsonc::find(doc, "nodes");
     if (!nodes) jsonc::fail("", "missing 'nodes'");
     jsonc::array(*nodes, "'nodes'");
-    for (size_t i = 0; i < nodes->size(); ++i) data->nodes.push_back(readNode((*nodes)[i], i));
+    // Each node hangs under an earlier one; a chain deeper than any effect needs is refused, as
+    // drawing and building walk it one call a level.
+    std::vector<int> depth;
+    for (size_t i = 0; i < nodes->size(); ++i) {
+      data->nodes.push_back(readNode((*nodes)[i], i));
+      const int parent = data->nodes.back().parent;
+      depth.push_back(parent < 0 ? 1 : depth[size_t(parent)] + 1);
+      if (depth.back() > kMaxNodeDepth)
+        jsonc::fail("node " + std::to_string(i),
+                    "nests deeper than " + std::to_string(kMaxNodeDepth) + " nodes");
+    }
     int lastKey = 0;
     if (auto* tracks = jsonc::find(doc, "tracks")) {
       jsonc::array(*tracks, "'tracks'");
@@ -211,10 +221,7 @@ std::shared_ptr<const TimelineData> TimelineData::load(const std::string& path,
     return it->second;
   }
   std::string text;
-  if (full.empty() || !readWholeFile(full, text)) {
-    error = path + ": no such file";
-    return nullptr;
-  }
+  if (!FileUtils::instance().readAsset(path, text, error, "no such file")) return nullptr;
   auto data = parse(text, path, error);
   if (data) {
     cache()[full] = data;

@@ -46,6 +46,9 @@ struct TimelineData {
   std::vector<TimelineNodeDef> nodes;
   std::vector<TimelineTrack> tracks;
 
+  // The deepest chain of nodes under one another a timeline may hold.
+  static constexpr int kMaxNodeDepth = 64;
+
   // Parses a document; on failure returns null with error "FILE: what is wrong".
   static std::shared_ptr<const TimelineData> parse(const std::string& text, const std::string& file,
                                                    std::string& error);

@@ -268,7 +268,7 @@ class SdlWindowView : public View {
             if (drawing_) drawing_->invalidate();  // what the window shows may be gone
             if (surface_) surface_->invalidate();
           }
-          if (!app) break;
+          if (!app || g_options.ignoreBackground) break;
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             if (!background_) {

@@ -22,6 +22,9 @@ struct WindowOptions {
   int drawThreads = 0;
   // Called at the start of each frame's input, before the window's own events (replays).
   std::function<void()> inputHook;
+  // The application is never told the window went to the background (lost its focus, was
+  // minimized): a replay plays on as it was recorded.
+  bool ignoreBackground = false;
 };
 
 // Installs the window factory; the application's launch then makes the window. Call it before

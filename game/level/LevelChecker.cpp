@@ -41,6 +41,20 @@ bool allDigits(const std::string& s) {
   return true;
 }
 
+// The largest number the reader reads as it is written; longer ones it would cap.
+constexpr int kLargestNumber = 999999999;
+
+// Digits whose value the reader cannot hold (leading zeros do not count).
+bool tooLarge(const std::string& digits) {
+  size_t b = digits.find_first_not_of('0');
+  return b != std::string::npos && digits.size() - b > 9;
+}
+
+std::string tooLargeText(const std::string& what, const std::string& digits) {
+  return what + ": " + ox::shownInMessage(digits) + " is too large (at most " +
+         std::to_string(kLargestNumber) + ")";
+}
+
 // A whole number, with spaces around it allowed.
 bool isNumber(const std::string& s) {
   size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
@@ -78,6 +92,13 @@ std::vector<int> checkCells(Report& r, int line, const std::string& what, const 
             what + ": " + quoted(item) + " is not a cell list item (N, A~B, A*B, A|B, A/B, A\\B)");
       continue;
     }
+    bool huge = false;
+    for (const std::string& n : R::split(op ? t : R::trim(item), op ? std::string(1, op) : ","))
+      if (tooLarge(n)) huge = true;
+    if (huge) {
+      r.add(line, what + ": " + quoted(item) + " holds a number far outside the cells 0-80");
+      continue;
+    }
     std::vector<int> cells = R::getDataFromString(item);
     for (int c : cells)
       if (c < 0 || c > 80) {
@@ -112,6 +133,11 @@ std::vector<std::pair<int, int>> checkPairs(Report& r, int line, const std::stri
                       " is not two whole numbers A,B");
       continue;
     }
+    if (tooLarge(nums[0]) || tooLarge(nums[1])) {
+      r.add(line, tooLargeText(what + ": pair " + std::to_string(i),
+                               tooLarge(nums[0]) ? nums[0] : nums[1]));
+      continue;
+    }
     out.push_back({R::toInt(nums[0]), R::toInt(nums[1])});
   }
   return out;
@@ -142,10 +168,20 @@ void checkGoals(Report& r, const std::string& content) {
     size_t at = f.find(':');
     return R::delStr(at == std::string::npos ? f : f.substr(at + 1), ")");
   };
-  if (value(0).empty()) r.add(L, name(0) + ": no value (M for moves, another letter for time)");
+  // M limits the moves; m and T the seconds. Anything else would be read as seconds unseen.
+  const std::string mode = value(0);
+  if (mode.empty())
+    r.add(L, name(0) + ": no value (M for moves, m or T for seconds)");
+  else if (mode != "M" && mode != "m" && mode != "T")
+    r.add(L,
+          name(0) + ": " + quoted(mode) + " is not a limit kind (M for moves, m or T for seconds)");
   for (int i : {1, 2, 3}) {
     if (!allDigits(value(i))) {
       r.add(L, name(i) + ": " + quoted(value(i)) + " is not a whole number");
+      continue;
+    }
+    if (tooLarge(value(i))) {
+      r.add(L, tooLargeText(name(i), value(i)));
       continue;
     }
     int v = R::toInt(value(i));
@@ -202,6 +238,8 @@ void checkGoals(Report& r, const std::string& content) {
       if (end == at)
         r.add(L,
               name(6) + ": count " + std::to_string(k) + " is not a whole number in " + quoted(f6));
+      else if (tooLarge(f6.substr(at, end - at)))
+        r.add(L, tooLargeText(name(6) + ": count " + std::to_string(k), f6.substr(at, end - at)));
       else if (int(end - at) > p - 1)
         r.add(L, name(6) + ": count " + std::to_string(k) + " is longer than its name allows in " +
                      quoted(f6));
@@ -214,6 +252,8 @@ void checkGoals(Report& r, const std::string& content) {
     std::string v = at == std::string::npos ? "" : R::delStr(f.substr(at + 1), ")");
     if (at == std::string::npos || !allDigits(v))
       r.add(L, name(i) + ": expected (NAME:N) with a whole number N, got " + quoted(f));
+    else if (tooLarge(v))
+      r.add(L, tooLargeText(name(i), v));
   }
 }
 

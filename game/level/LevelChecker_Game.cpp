@@ -10,16 +10,14 @@ bool LevelChecker::checkGameLevel(int chapter, int level, std::string* firstProb
   };
   std::string name = "data" + std::to_string(chapter) + "/data" + std::to_string(level) + ".txt";
   ox::FileUtils& fu = ox::FileUtils::instance();
-  std::string path = fu.fullPathForFilename(name);
-  if (path.empty()) {
-    report(name + ":1: the level file is missing");
-    return false;
-  }
   std::string text, error;
-  if (!ox::readWholeFile(path, text, &error, kMaxFileBytes)) {
-    report(path + ":1: " + error);
+  if (!fu.readAsset(name, text, error, "the level file is missing", kMaxFileBytes)) {
+    // "NAME: why" or "PATH: why", with the line the other problems carry.
+    const size_t colon = error.find(": ");
+    report(error.substr(0, colon) + ":1" + error.substr(colon));
     return false;
   }
+  const std::string path = fu.fullPathForFilename(name);
   std::vector<LevelProblem> problems = check(text, chapter, level);
   if (problems.empty()) return true;
   for (const LevelProblem& p : problems) report(format(path, p));

@@ -133,6 +133,7 @@ int runWindow(const DesktopOptions& o, const ReplayFile* replay) {
   wo.title = "Orchardale";  // the game's name, not the surface's version-stamped one
   size_t next = 0;
   if (replay) {
+    wo.ignoreBackground = true;  // the recorded touches would land on the pause dialog
     wo.inputHook = [replay, &next] {
       const auto frame = long(ox::Director::getInstance()->getTotalFrames());
       while (next < replay->events.size() && replay->events[next].frame <= frame)

@@ -69,9 +69,10 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   if (!size.empty()) {
     o.sizeGiven = true;
     if (!parsePair(size, 'x', o.width, o.height) || o.width < 16 || o.height < 16 ||
-        o.width > 16384 || o.height > 16384) {
-      std::fprintf(stderr, "--size: expected WxH in pixels, e.g. 768x1024, got '%s'\n",
-                   size.c_str());
+        o.width > kMaxScreenSide || o.height > kMaxScreenSide) {
+      std::fprintf(stderr,
+                   "--size: expected WxH in pixels from 16x16 to %dx%d, e.g. 768x1024, got '%s'\n",
+                   kMaxScreenSide, kMaxScreenSide, size.c_str());
       return 2;
     }
   }

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The largest screen side the game is played at, in pixels (--size, replays).
+constexpr int kMaxScreenSide = 4096;
+
 struct DesktopOptions {
   bool headless = false;
   long frames = -1;  // frames to run headless (required there)

@@ -19,6 +19,7 @@
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogGift.h"
 #include "game/shell/AppDelegate.h"
+#include "host/desktop/Options.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,13 @@ bool parseReplay(const std::string& text, const std::string& file, ReplayFile& o
     ls >> word;
     // Header lines start with a word; the events (script lines) with their frame.
     if (word.empty() || word[0] == '#' || (word[0] >= '0' && word[0] <= '9')) {
+      // The script reader checks the rest; a frame past what an attempt records is refused here.
+      const size_t digits = word.find_first_not_of("0123456789");
+      const std::string frame = word.substr(0, digits);
+      if (!frame.empty() && (frame.size() > 12 || std::stol(frame) > kMaxReplayFrames))
+        return fail("frame " + ox::shownInMessage(frame) +
+                    " is past the hour an attempt records (" + std::to_string(kMaxReplayFrames) +
+                    " frames)");
       script += line + "\n";
       continue;
     }
@@ -62,8 +70,11 @@ bool parseReplay(const std::string& text, const std::string& file, ReplayFile& o
       haveSeed = true;
     } else if (word == "size") {
       ok = ok && std::sscanf(rest.c_str(), "%dx%d", &out.width, &out.height) == 2 &&
-           out.width >= 16 && out.height >= 16 && out.width <= 16384 && out.height <= 16384;
-      if (!ok) return fail("'size' needs WxH in pixels, e.g. size 480x800");
+           out.width >= 16 && out.height >= 16 && out.width <= kMaxScreenSide &&
+           out.height <= kMaxScreenSide;
+      if (!ok)
+        return fail("'size' needs WxH in pixels from 16x16 to " + std::to_string(kMaxScreenSide) +
+                    "x" + std::to_string(kMaxScreenSide) + ", e.g. size 480x800");
     } else if (word == "gift") {
       std::istringstream gs(line);
       gs >> word;
@@ -214,8 +225,15 @@ void observed(ox::EventDispatcher::InputKind kind, ox::Vec2 p, ox::KeyCode key) 
     closeAttempt(*r);
     return;
   }
+  const long frame = long(ox::Director::getInstance()->getTotalFrames() - r->startFrame + 1);
+  if (frame > kMaxReplayFrames) {  // what a replay may hold: the attempt ends on the file here
+    ox::log("replays: %s reached an hour of play; the rest of the attempt is not kept",
+            r->path.c_str());
+    closeAttempt(*r);
+    return;
+  }
   using K = ox::EventDispatcher::InputKind;
-  ox::ScriptEvent e{long(ox::Director::getInstance()->getTotalFrames() - r->startFrame + 1),
+  ox::ScriptEvent e{frame,
                     {kind == K::Down   ? ox::InputEvent::Down
                      : kind == K::Move ? ox::InputEvent::Move
                      : kind == K::Up   ? ox::InputEvent::Up

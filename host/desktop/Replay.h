@@ -18,6 +18,10 @@
 
 #include "engine/app/Headless.h"
 
+// The longest attempt a replay holds: an hour of play from the level's first frame. The recorder
+// stops there, so every attempt it keeps plays back.
+constexpr long kMaxReplayFrames = 60L * 60 * 60;
+
 struct ReplayFile {
   int chapter = 0, level = 0;
   double seed = 0;

@@ -90,6 +90,20 @@ TEST_F(TimelineTest, MalformedFilesSayWhatIsWrong) {
       // Numbers no double can hold fail in the reader itself.
       {head + R"("nodes": [{"rotation": 1e400}]})", "fx.csb: number overflow parsing '1e400'"},
       {head + R"("nodes": [{"rotation": -1e400}]})", "fx.csb: number overflow"},
+      // A few bytes of brackets would take gigabytes as values; a long chain of nodes, as many
+      // calls when it is built and drawn.
+      {std::string(100000, '['), "fx.csb: nested deeper than 64 levels"},
+      {head + R"("nodes": [{"rotation": )" + std::string(70, '[') + "1" + std::string(70, ']') +
+           "}]}",
+       "fx.csb: nested deeper than 64 levels"},
+      {head + R"("nodes": [{})" +
+           [] {
+             std::string chain;
+             for (int i = 1; i < 70; ++i) chain += R"(, {"parent": )" + std::to_string(i - 1) + "}";
+             return chain;
+           }() +
+           "]}",
+       "fx.csb: node 64: nests deeper than 64 nodes"},
   };
   for (const Case& c : cases) {
     std::string error;

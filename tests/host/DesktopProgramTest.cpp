@@ -34,6 +34,8 @@ const std::string kLevels = std::string(ORCH_FIXTURE_DIR) + "/levels";
 TEST(DesktopProgram, HeadlessRunsThatCannotDoTheirJobSayWhyAndFail) {
   const fs::path empty = fs::temp_directory_path() / ("orch-no-assets-" + std::to_string(getpid()));
   fs::create_directories(empty);
+  const std::string overflow = (empty / "overflow.txt").string();
+  std::ofstream(overflow) << "1 down 10 10\n99999999999999999999 up 10 10\n";
   struct Case {
     std::string args;
     int status;
@@ -48,9 +50,12 @@ TEST(DesktopProgram, HeadlessRunsThatCannotDoTheirJobSayWhyAndFail) {
       {"--headless --frames 5 --seed 99999999999", 2, "--seed: expected a whole number"},
       {"--frames 5 --report", 2, "--report needs --headless"},
       {"--headless --frames 5 --draw-threads 17", 2, "--draw-threads: Value 17 not in range"},
-      {"--headless --frames 5 --script /dev/zero", 2, "/dev/zero: is larger than 16 MB"},
+      {"--headless --frames 5 --script /dev/zero", 2, "/dev/zero: is a device, not a file"},
       {"--headless --frames 5 --script " + kLevels, 2, kLevels + ": is a folder, not a file"},
       {"--headless --frames 5 --script /nonexistent/script.txt", 2, "cannot be read"},
+      {"--headless --frames 5 --script " + overflow, 2,
+       overflow + ":2: frame 99999999999999999999 is past the last frame a run can have (5184000"},
+      {"--headless --frames 5 --size 4097x800", 2, "--size: expected WxH in pixels from 16x16"},
       {"--headless --frames 5 --levels " + kLevels + "/board --level 9-98", 1,
        "level 9-98 is not played: data9/data98.txt:1: the level file is missing"},
       {"--headless --frames 5 --levels " + kLevels + "/broken --level 1-9", 1,

@@ -156,6 +156,14 @@ TEST(ReplayFile, BadFilesSayWhere) {
       {"level 2-2\nseed 1\ngift 7 1 1\n", "r.txt:3: 'gift' needs KIND COUNT COLOUR"},
       {"level 2-2\nseed 1\nspeed 2\n", "r.txt:3: unknown line 'speed'"},
       {"level 2-2\nseed 1\n\n4 jump 1 1\n", "r.txt:4: unknown event 'jump'"},
+      // Bounded by what an attempt records: an hour of frames, a window the game is played in.
+      {"level 2-2\nseed 1\n99999999999999999999 down 1 1\n",
+       "r.txt:3: frame 99999999999999999999 is past the hour an attempt records (216000 frames)"},
+      {"level 2-2\nseed 1\n5 down 1 1\n5183000 up 1 1\n", "r.txt:4: frame 5183000 is past"},
+      {"level 2-2\nseed 1\n216001 down 1 1\n", "r.txt:3: frame 216001 is past"},
+      {"level 2-2\nseed 1\nsize 16384x16384\n",
+       "r.txt:3: 'size' needs WxH in pixels from 16x16 to 4096x4096"},
+      {"level 2-2\nseed 1\nsize 480x4097\n", "r.txt:3: 'size' needs WxH"},
   };
   for (const Case& c : cases) {
     ReplayFile r;
@@ -165,11 +173,14 @@ TEST(ReplayFile, BadFilesSayWhere) {
   }
   ReplayFile r;
   std::string error;
-  ASSERT_TRUE(parseReplay("# a note\nlevel 3-7\nseed 12.5\nsize 768x1024\ngift 1 2 3\n5 key 6\n",
-                          "r.txt", r, error))
+  ASSERT_TRUE(
+      parseReplay("# a note\nlevel 3-7\nseed 12.5\nsize 768x1024\ngift 1 2 3\n5 key 6\n"
+                  "216000 up 1 1\n",
+                  "r.txt", r, error))
       << error;
   EXPECT_EQ(replayHeader(r).substr(replayHeader(r).find('\n') + 1),
             "level 3-7\nseed 12.5\nsize 768x1024\ngift 1 2 3\n");
-  ASSERT_EQ(r.events.size(), 1u);
+  ASSERT_EQ(r.events.size(), 2u);
+  EXPECT_EQ(replayFrames(r), 216000 + 600);
   EXPECT_EQ(scriptLine(r.events[0]), "5 key 6");
 }

@@ -74,8 +74,9 @@ class LevelFolder {
 // when it cannot be read).
 int readValid(const std::string& file, std::string& text, int& chapter, int& level,
               std::ostream& err) {
-  if (!ox::readWholeFile(file, text)) {
-    err << file << ": cannot read the file\n";
+  std::string why;
+  if (!ox::readWholeFile(file, text, &why, LevelChecker::kMaxFileBytes)) {
+    err << file << ": " << why << "\n";
     return 2;
   }
   if (!LevelChecker::levelFromPath(file, chapter, level)) chapter = 2, level = 1;

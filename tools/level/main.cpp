@@ -7,6 +7,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/base/Settings.h"
 #include "game/level/LevelChecker.h"
 #include "tools/level/LevelKit.h"
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
   draw->add_option("FILE", render.file, "Level file")->required();
   draw->add_option("-o", render.out, "PNG to write (default: the file's name with .png)");
   draw->add_option("--size", size, "Screen in pixels, WxH (default 480x800)");
-  draw->add_option("--seed", render.seed, "Seed of the first fill (default 0)");
+  draw->add_option("--seed", render.seed, "Seed of the first fill, 0 to 2147483647 (default 0)")
+      ->check(CLI::Range(0L, long(ox::kMaxSeed)));
   std::string sheetDir, sheetOut;
   CLI::App* sheet = cli.add_subcommand("sheet", "Contact sheet of a chapter's boards");
   sheet->add_option("DIR", sheetDir, "Folder of the chapter's level files")->required();

@@ -174,6 +174,33 @@ TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsOthers) {
     EXPECT_FALSE(ox::readImageSize(bad, img, error));
 }
 
+// An image is refused on its header's word, before any decoder would make room for its pixels:
+// a 1 MB file may declare 16384 x 16384 (1 GB of pixels).
+TEST(ImageSize, ImagesDeclaringMorePixelsThanAnyAssetAreRefused) {
+  auto png = [](uint32_t w, uint32_t h) {
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+      for (int shift : {24, 16, 8, 0}) s += char((v >> shift) & 0xff);
+    return s + std::string(5, '\0');
+  };
+  struct Case {
+    uint32_t w, h;
+    bool ok;
+  } cases[] = {
+      {4096, 4096, true},  {16384, 1024, true},   {1024, 16384, true},
+      {4097, 4096, false}, {16384, 16384, false}, {16385, 1, false},
+  };
+  for (const Case& c : cases) {
+    ox::DecodedImage img;
+    std::string error;
+    EXPECT_EQ(ox::readImageSize(png(c.w, c.h), img, error), c.ok) << c.w << "x" << c.h;
+    if (!c.ok) {
+      EXPECT_EQ(error, "the image declares " + std::to_string(c.w) + " x " + std::to_string(c.h) +
+                           " pixels, more than the 16777216 (4096 x 4096) an image may have");
+    }
+  }
+}
+
 }  // namespace
 
 // A relative assets folder, and one made of symbolic links, find a sheet in a subfolder and the

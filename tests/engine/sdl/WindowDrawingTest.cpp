@@ -1,8 +1,9 @@
 // How the window draws: the choice between the graphics driver and the CPU rasterizer, its
 // fallbacks on a display without OpenGL (SDL's dummy video driver), and the CPU rasterizer's
-// window surface: letterbox, unchanged frames, and images decoded only while a scene draws them.
+// window surface: letterbox, unchanged frames, and images decoded only while a scene draws them;
+// the window's focus and a replay.
 //
-// Sections: choice; window surface; window factory.
+// Sections: choice; window surface; window factory; focus.
 #include "engine/sdl/WindowDrawing.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -276,6 +278,50 @@ TEST_F(DummyDisplay, TheWindowDrawsWithWhatTheDisplayOffers) {
     r->beginFrame({0, 0, 0, 255});
     r->endFrame();
     v->present();
+    v->release();
+    ox::AutoreleasePool::instance().drain();
+    ox::View::setFactory(nullptr);
+  }
+}
+
+// --- focus
+
+// Counts what the window tells the application.
+struct CountingApp : ox::Application {
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override { ++background; }
+  void applicationWillEnterForeground() override { ++foreground; }
+  int background = 0, foreground = 0;
+};
+
+// A window that loses its focus (another window on top, a click elsewhere) tells the game, which
+// pauses; a replay's window never does, or its recorded touches would land on the pause dialog.
+TEST_F(DummyDisplay, OnlyAWindowThatIsNotAReplayTellsTheGameItLostItsFocus) {
+  struct Case {
+    bool ignoreBackground;
+    int background, foreground;
+  } cases[] = {{false, 1, 1}, {true, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ignoreBackground ? "replay" : "play");
+    CountingApp app;
+    ox::WindowOptions o;
+    o.width = 60;
+    o.height = 100;
+    o.drawing = WindowDrawing::Cpu;
+    o.ignoreBackground = c.ignoreBackground;
+    ox::installSdlWindowFactory(o);
+    ox::View* v = ox::View::createWithRect("test", ox::Rect(0, 0, 60, 100));
+    v->retain();
+    for (Uint8 what : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED),
+                       Uint8(SDL_WINDOWEVENT_RESTORED), Uint8(SDL_WINDOWEVENT_FOCUS_GAINED)}) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = what;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    v->pollEvents();
+    EXPECT_EQ(app.background, c.background);
+    EXPECT_EQ(app.foreground, c.foreground);
     v->release();
     ox::AutoreleasePool::instance().drain();
     ox::View::setFactory(nullptr);

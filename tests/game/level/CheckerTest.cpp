@@ -88,6 +88,24 @@ TEST(LevelChecker, EachBreakIsReportedWithItsLine) {
       {withContent(6, "(85,2)"), 7, "cell 85"},
       {withContent(6, "30,5"), 7, "pairs"},
       {withContent(2, std::string(1200, '1')), 3, "at most 999"},
+      // Numbers the reader would cap, and limit kinds it would read as seconds unseen.
+      {goalsWith("(moves:25)", "(moves:99999999999999999999)"), 1,
+       "field 1 (moves or seconds): 99999999999999999999 is too large (at most 999999999)"},
+      {goalsWith("(score:5000)", "(score:1000000000)"), 1,
+       "field 2 (score goal): 1000000000 is too"},
+      {goalsWith("(candy:10:0:25:0)", "(candyjar:10:0:25:12345678901)"), 1,
+       "field 6 (collections): count 4: 12345678901 is too large"},
+      {goalsWith("(cream:3)", "(cream:4294967299)"), 1, "field 7 (cream goal): 4294967299 is too"},
+      {goalsWith("(king:1)", "(king:99999999999)"), 1, "field 8 (colour-special goal): 999"},
+      {goalsWith("(mode:M)", "(mode:S)"), 1, "field 0 (limit kind): 'S' is not a limit kind"},
+      {goalsWith("(mode:M)", "(mode:" + std::string(400, '(') + "M" + std::string(400, ')') + ")"),
+       1, "is not a limit kind (M for moves, m or T for seconds)"},
+      {goalsWith("(mode:M)", std::string("(mode:\0\0\0M)", 11)), 1, "is not a limit kind"},
+      {goalsWith("(mode:M)", "(mode:MM)"), 1, "'MM' is not a limit kind"},
+      {withContent(3, "(10,99999999999)"), 4, "portals: pair 1: 99999999999 is too large"},
+      {withContent(6, "(30,99999999999)"), 7, "timer bombs: pair 1: 99999999999 is too large"},
+      {withContent(2, "3,99999999999"), 3, "'99999999999' holds a number far outside the cells"},
+      {withContent(5, "0~99999999999"), 6, "holds a number far outside the cells 0-80"},
   };
   for (const Case& c : cases) {
     std::vector<LevelProblem> ps = LevelChecker::check(c.text);
@@ -96,6 +114,23 @@ TEST(LevelChecker, EachBreakIsReportedWithItsLine) {
     EXPECT_TRUE(found) << "expected line " << c.line << " to say '" << c.says << "', got:\n"
                        << all(ps);
   }
+}
+
+// Every limit kind the game knows passes; numbers as long as the reader holds pass, with leading
+// zeros too.
+TEST(LevelChecker, KnownLimitKindsAndTheLargestNumbersPass) {
+  const std::string goals =
+      "(mode:M)__(moves:25)__(score:5000)__(colors:5)__(brick:y)__(fruit:2:1(72~80))__"
+      "(candy:10:0:25:0)__(cream:3)__(king:1)";
+  for (const std::string& change :
+       {std::string("(mode:m)"), std::string("(mode:T)"), std::string("(mode: M )")}) {
+    std::string g = goals;
+    g.replace(0, 8, change);
+    EXPECT_EQ(all(LevelChecker::check(withContent(0, g))), "") << change;
+  }
+  std::string g = goals;
+  g.replace(g.find("(score:5000)"), 12, "(score:000000999999999)");
+  EXPECT_EQ(all(LevelChecker::check(withContent(0, g))), "");
 }
 
 TEST(LevelChecker, FramesLabelsAndClosingCharacters) {

@@ -111,11 +111,11 @@ TEST(LevelKit, ProgramExitCodes) {
   EXPECT_EQ(run("dump " + kFixtures + "good/crlf.txt", &out), 0);
   EXPECT_EQ(nlohmann::json::parse(out)["num_usr_movetime"], 60);
   EXPECT_EQ(run("dump " + kFixtures + "missing.txt 2>/dev/null"), 2);
-  // Endless inputs stop at the size limit.
+  // Endless inputs are refused by what they are (the other kinds: tests/host/ReadersTest.cpp).
   EXPECT_EQ(run("dump /dev/zero", &out, true), 2);
-  EXPECT_EQ(out, "/dev/zero: is larger than 1 MB, too big to be read\n");
+  EXPECT_EQ(out, "/dev/zero: is a device, not a file\n");
   EXPECT_EQ(run("check /dev/zero", &out), 1);
-  EXPECT_EQ(out, "/dev/zero:1: is larger than 1 MB, too big to be read\n");
+  EXPECT_EQ(out, "/dev/zero:1: is a device, not a file\n");
   EXPECT_EQ(run("frobnicate 2>/dev/null"), 2);
 }
 
@@ -175,6 +175,14 @@ TEST(LevelKit, RenderAndSheetDrawTheBoards) {
   EXPECT_EQ(runAll("render " + kFixtures + "good/data2/data5.txt -o " + png + " --size 30x5", out),
             2);
   EXPECT_NE(out.find("--size"), std::string::npos) << out;
+  for (const char* seed : {"-1", "2147483648", "x"}) {
+    EXPECT_EQ(
+        runAll("render " + kFixtures + "good/data2/data5.txt -o " + png + " --seed " + seed, out),
+        2)
+        << seed;
+    EXPECT_NE(out.find("--seed"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(png));
+  }
 
   ASSERT_EQ(runAll("sheet " + kFixtures + "good/data2 -o " + png, out), 0) << out;
   info = pngInfo(png);

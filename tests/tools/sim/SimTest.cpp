@@ -183,7 +183,7 @@ TEST(SimArguments, BadArgumentsExitWithAMessage) {
       {"--levels " ORCH_FIXTURE_DIR "/levels/broken --level 1-9",
        "could not be opened: " ORCH_FIXTURE_DIR "/levels/broken/data1/data9.txt:"},
       {"--level 2-1 --board /nonexistent/board.txt", "cannot be read"},
-      {"--level 2-1 --board /dev/zero", "/dev/zero: is larger than 1 MB"},
+      {"--level 2-1 --board /dev/zero", "/dev/zero: is a device, not a file"},
       {"--level 2-1 --board " ORCH_FIXTURE_DIR "/sim", "is a folder"},
       {"--level 2-1 --board " ORCH_FIXTURE_DIR "/sim/broken-board.txt", "broken-board.txt:1:"},
       {"--level 2-1 --seed x", "--seed: expected a whole number from 0 to 2147483647, got 'x'"},
