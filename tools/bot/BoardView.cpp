@@ -18,21 +18,6 @@ namespace bot {
 
 namespace {
 
-// The weights of the greedy player. A piece of a colour the level still asks for counts as much
-// as several others; blockers that are goals count more than those that only stand in the way.
-constexpr double kPiece = 1.0;
-constexpr double kGoalColour = 3.0;
-constexpr double kBrickGoal = 4.0;
-constexpr double kCreamGoal = 4.0;
-constexpr double kBlockerInTheWay = 1.5;
-constexpr double kLock = 1.5;
-constexpr double kMadeLine = 6.0, kMadeBomb = 9.0, kMadeKing = 14.0;
-constexpr double kKingGoal = 12.0;
-constexpr double kFruitStep = 5.0;     // a goal fruit one cell lower
-constexpr double kFruitExit = 40.0;    // a goal fruit leaves the board
-constexpr double kTimerDefused = 8.0;  // a timer bomb crushed, more as its count runs low
-constexpr double kLowBoard = 0.08;     // per row nearer the bottom: more pieces fall afterwards
-
 int blockerKind(const std::string& name, int& layers) {
   layers = 0;
   if (name.rfind("b_cream", 0) == 0) {
@@ -58,8 +43,9 @@ bool isHSB(int sp) {
 
 // --- reading the board
 
-BoardView BoardView::capture() {
+BoardView BoardView::capture(const Weights& w) {
   BoardView v;
+  v.w_ = w;
   for (int c = 0; c < 9; ++c)
     for (int r = 0; r < 9; ++r) {
       CellView& cell = v.cells_[c][r];
@@ -179,29 +165,42 @@ int specialOf(const std::vector<Pos>& group) {
   return 0;
 }
 
+// A special stands beside p, outside the group: a special made at p can be swapped with it next.
+bool specialBeside(const Grid& g, Pos p, const std::vector<Pos>& group) {
+  static const int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const auto& s : kSteps) {
+    const Pos n{p.c + s[0], p.r + s[1]};
+    if (n.c < 0 || n.c > 8 || n.r < 0 || n.r > 8) continue;
+    if (std::find(group.begin(), group.end(), n) != group.end()) continue;
+    const CellView* v = g.cell[n.c][n.r];
+    if (v && v->reachable && v->sp >= Candy::kRowClearer && v->sp <= Candy::kKing) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // --- weights
 
 double BoardView::pieceValue(const CellView& cell) const {
   if (cell.sp < 0) return 0;
-  double v = kPiece;
-  if (cell.colour >= 0 && cell.colour < 4 && goals_.colour[cell.colour] > 0) v += kGoalColour;
-  if (cell.locked) v += kLock;
-  if (cell.sp == Candy::kTimerBomb) v += kTimerDefused + 3.0 * std::max(0, 5 - cell.timer);
+  double v = w_.piece;
+  if (cell.colour >= 0 && cell.colour < 4 && goals_.colour[cell.colour] > 0) v += w_.goalColour;
+  if (cell.locked) v += w_.lock;
+  if (cell.sp == Candy::kTimerBomb) v += w_.timerDefused + 3.0 * std::max(0, 5 - cell.timer);
   return v;
 }
 
 double BoardView::hitValue(const CellView& cell) const {
   if (!cell.exists) return 0;
   double v = 0;
-  if (cell.brick > 0) v += goals_.bricks > 0 ? kBrickGoal : 0.3;
+  if (cell.brick > 0) v += goals_.bricks > 0 ? w_.brickGoal : 0.3;
   if (cell.blocker == kCreamB)
-    v += goals_.creams > 0 ? kCreamGoal : kBlockerInTheWay;
+    v += goals_.creams > 0 ? w_.creamGoal : w_.inTheWay;
   else if (cell.blocker != kNoBlocker && cell.blocker != kLockB)
-    v += kBlockerInTheWay;
+    v += w_.inTheWay;
   else if (cell.coil)
-    v += kBlockerInTheWay;
+    v += w_.inTheWay;
   else
     v += pieceValue(cell);
   return v;
@@ -243,6 +242,11 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
   const CellView& a = cells_[c0][r0];
   const CellView& b = cells_[c1][r1];
   value = 0;
+  // A combination's blast, weighed as the player weighs combinations.
+  auto combined = [&] {
+    value *= w_.combination;
+    return true;
+  };
   // The combinations of two specials, in the order the game tries them.
   const bool aKing = a.sp == Candy::kKing, bKing = b.sp == Candy::kKing;
   if (aKing != bKing) {
@@ -254,9 +258,9 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
         for (int r = 0; r < 9; ++r)
           if (cells_[c][r].reachable && cells_[c][r].colour == other.colour)
             all += pieceValue(cells_[c][r]), ++count;
-      value = all + (goals_.kings > 0 ? kKingGoal : 0) +
+      value = all + (goals_.kings > 0 ? w_.kingGoal : 0) +
               (other.sp == Candy::kNormal ? 0 : 2.5 * count + 10);
-      return true;
+      return combined();
     }
   }
   if ((a.sp == Candy::kBomb && isLineSpecial(b.sp)) ||
@@ -265,19 +269,19 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
     value = line == Candy::kRowClearer ? areaValue(0, r1 - 1, 8, r1 + 1)
                                        : areaValue(c1 - 1, 0, c1 + 1, 8);
     value += 5;
-    return true;
+    return combined();
   }
   if (isLineSpecial(a.sp) && isLineSpecial(b.sp)) {
     value = areaValue(0, r1, 8, r1) + areaValue(c1, 0, c1, 8) + 3;
-    return true;
+    return combined();
   }
   if (a.sp == Candy::kBomb && b.sp == Candy::kBomb) {
     value = areaValue(c1 - 3, r1 - 3, c1 + 3, r1 + 3) + 5;
-    return true;
+    return combined();
   }
   if (aKing && bKing) {
-    value = areaValue(0, 0, 8, 8) + (goals_.kings > 0 ? 2 * kKingGoal : 0);
-    return true;
+    value = areaValue(0, 0, 8, 8) + (goals_.kings > 0 ? 2 * w_.kingGoal : 0);
+    return combined();
   }
 
   // Otherwise a group search from each moved piece, on the board after the exchange.
@@ -292,7 +296,6 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
   std::swap(g.coilFlag[c0][r0], g.coilFlag[c1][r1]);
 
   std::vector<Pos> crushed;
-  int made = 0;
   bool any = false;
   for (Pos p : {Pos{c1, r1}, Pos{c0, r0}}) {
     if (std::find(crushed.begin(), crushed.end(), p) != crushed.end()) continue;
@@ -301,10 +304,10 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
     if (group.size() < 3) continue;
     any = true;
     const int sp = specialOf(group);
-    if (sp == Candy::kRowClearer || sp == Candy::kColumnClearer) value += kMadeLine;
-    if (sp == Candy::kBomb) value += kMadeBomb;
-    if (sp == Candy::kKing) value += kMadeKing + (goals_.kings > 0 ? kKingGoal : 0);
-    made += sp != 0;
+    if (sp == Candy::kRowClearer || sp == Candy::kColumnClearer) value += w_.madeLine;
+    if (sp == Candy::kBomb) value += w_.madeBomb;
+    if (sp == Candy::kKing) value += w_.madeKing + (goals_.kings > 0 ? w_.kingGoal : 0);
+    if (sp != 0 && w_.besideSpecial != 0 && specialBeside(g, p, group)) value += w_.besideSpecial;
     for (const Pos& q : group) crushed.push_back(q);
   }
   if (!any) return false;
@@ -312,9 +315,9 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
   for (const Pos& q : crushed) {
     const CellView& piece = *g.cell[q.c][q.r];
     value += pieceValue(piece);
-    if (cells_[q.c][q.r].brick > 0) value += goals_.bricks > 0 ? kBrickGoal : 0.3;
+    if (cells_[q.c][q.r].brick > 0) value += goals_.bricks > 0 ? w_.brickGoal : 0.3;
     if (isHSB(piece.sp) || piece.sp == Candy::kKing) value += specialFireValue(piece, q.c, q.r);
-    value += kLowBoard * (8 - q.r);
+    value += w_.lowBoard * (8 - q.r);
   }
   // Blockers beside the crushed pieces are hit once each.
   bool hit[9][9] = {};
@@ -326,7 +329,7 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
       const CellView& n = cells_[c][r];
       if (!n.exists || (n.blocker == kNoBlocker && !n.coil) || n.blocker == kLockB) continue;
       hit[c][r] = true;
-      value += n.blocker == kCreamB && goals_.creams > 0 ? kCreamGoal : kBlockerInTheWay;
+      value += n.blocker == kCreamB && goals_.creams > 0 ? w_.creamGoal : w_.inTheWay;
     }
   }
   // Goal fruits fall through the cells crushed below them; one swapped downward moves a cell.
@@ -337,17 +340,16 @@ bool BoardView::weigh(int c0, int r0, int c1, int r1, double& value) const {
         if (!v || (v->sp != Candy::kFruit0 && v->sp != Candy::kFruit1)) continue;
         int below = 0;
         for (const Pos& q : crushed) below += q.c == c && q.r < r;
-        value += kFruitStep * below;
+        value += w_.fruitStep * below;
       }
     for (auto [from, to] : {std::pair{&a, Pos{c1, r1}}, std::pair{&b, Pos{c0, r0}}}) {
       if (from->sp != Candy::kFruit0 && from->sp != Candy::kFruit1) continue;
       const int fromRow = from == &a ? r0 : r1;
-      if (to.r < fromRow) value += kFruitStep;
-      if (to.r > fromRow) value -= kFruitStep;
-      if (cells_[to.c][to.r].fruitExit) value += kFruitExit;
+      if (to.r < fromRow) value += w_.fruitStep;
+      if (to.r > fromRow) value -= w_.fruitStep;
+      if (cells_[to.c][to.r].fruitExit) value += w_.fruitExit;
     }
   }
-  (void)made;
   return true;
 }
 
@@ -363,6 +365,58 @@ std::vector<SwapMove> BoardView::acceptedSwaps() const {
         if (weigh(c, r, n[0], n[1], v)) out.push_back({indexOf(c, r), indexOf(n[0], n[1]), v});
       }
     }
+  return out;
+}
+
+// --- boosters
+
+int BoardView::goalUnits(const CellView& cell) const {
+  if (!cell.exists) return 0;
+  int units = cell.brick > 0 && goals_.bricks > 0;
+  if (cell.blocker == kCreamB && goals_.creams > 0) return units + 1;
+  if (cell.blocker != kNoBlocker && cell.blocker != kLockB) return units;
+  if (cell.sp == Candy::kNormal && cell.colour >= 0 && cell.colour < 4 &&
+      goals_.colour[cell.colour] > 0)
+    ++units;
+  return units;
+}
+
+std::vector<BoosterMove> BoardView::boosterMoves() const {
+  std::vector<BoosterMove> out;
+  auto isFruit = [](const CellView& v) { return v.sp == Candy::kFruit0 || v.sp == Candy::kFruit1; };
+  // The hammer and the bomb on every cell with something to hit (never on a goal fruit, which
+  // only the exits take).
+  for (int r = 8; r >= 0; --r)
+    for (int c = 0; c < 9; ++c) {
+      const CellView& cell = cells_[c][r];
+      if (!cell.exists || isFruit(cell)) continue;
+      if (cell.sp < 0 && cell.blocker == kNoBlocker && cell.brick == 0) continue;
+      BoosterMove hammer{1, indexOf(c, r), hitValue(cell), goalUnits(cell)};
+      if (cell.sp > 0 && cell.sp <= Candy::kKing) hammer.value += specialFireValue(cell, c, r);
+      out.push_back(hammer);
+      BoosterMove bomb{2, indexOf(c, r),
+                       areaValue(0, r, 8, r) + areaValue(c, 0, c, 8) - hitValue(cell), 0};
+      for (int k = 0; k < 9; ++k) {
+        bomb.goalUnits += goalUnits(cells_[k][r]);
+        if (k != r) bomb.goalUnits += goalUnits(cells_[c][k]);
+      }
+      out.push_back(bomb);
+    }
+  // The same-colour booster: every plain or locked piece of the colour tapped.
+  for (int colour = 0; colour < 5; ++colour) {
+    BoosterMove same{3, -1, 0, 0};
+    for (int r = 8; r >= 0; --r)
+      for (int c = 0; c < 9; ++c) {
+        const CellView& cell = cells_[c][r];
+        if (!cell.exists || !cell.reachable || cell.coil || cell.sp != Candy::kNormal ||
+            cell.colour != colour)
+          continue;
+        if (same.cell < 0) same.cell = indexOf(c, r);
+        same.value += hitValue(cell);
+        same.goalUnits += goalUnits(cell);
+      }
+    if (same.cell >= 0) out.push_back(same);
+  }
   return out;
 }
 

@@ -35,6 +35,32 @@ struct OpenGoals {
   int bricks = 0, creams = 0, fruits = 0, kings = 0, score = 0;
 };
 
+// What the weighing counts, and how much. The defaults are the greedy player's; the player models
+// of Player.h change a few (a new player cares less for goals, a regular builds combinations).
+struct Weights {
+  double piece = 1.0;       // any crushed piece
+  double goalColour = 3.0;  // more for a piece of a colour the level still asks for
+  double brickGoal = 4.0;   // a brick hit while bricks are a goal
+  double creamGoal = 4.0;   // a cream hit while creams are a goal
+  double inTheWay = 1.5;    // a blocker beside a crushed piece that is no goal
+  double lock = 1.5;        // a lock broken
+  double madeLine = 6.0, madeBomb = 9.0, madeKing = 14.0;  // a special made
+  double kingGoal = 12.0;      // more for a colour clearer while they are a goal
+  double fruitStep = 5.0;      // a goal fruit one cell lower
+  double fruitExit = 40.0;     // a goal fruit leaves the board
+  double timerDefused = 8.0;   // a timer bomb crushed, more as its count runs low
+  double lowBoard = 0.08;      // per row nearer the bottom: more pieces fall afterwards
+  double combination = 1.0;    // a swap of two specials: its blast's value times this
+  double besideSpecial = 0.0;  // a special made beside another one (a combination to swap next)
+};
+
+// A booster used on one cell: type 1 hammer, 2 bomb, 3 same colour (the game's magicType).
+struct BoosterMove {
+  int type = 0, cell = 0;
+  double value = 0;   // the static weighing of what it hits
+  int goalUnits = 0;  // goal pieces, bricks, creams it takes from the open goals
+};
+
 // A swap of the piece on cell index `from` toward its neighbour `to` (indices in reading order).
 struct SwapMove {
   int from = 0, to = 0;
@@ -43,8 +69,8 @@ struct SwapMove {
 
 class BoardView {
  public:
-  // Reads the running level's board and goals.
-  static BoardView capture();
+  // Reads the running level's board and goals; swaps and boosters are weighed with `w`.
+  static BoardView capture(const Weights& w = Weights{});
 
   const CellView& at(int column, int row) const { return cells_[column][row]; }
   CellView& at(int column, int row) { return cells_[column][row]; }
@@ -53,6 +79,9 @@ class BoardView {
   // Every swap the game would count as a move (it makes a line of three or fires a combination),
   // each with its weighing.
   std::vector<SwapMove> acceptedSwaps() const;
+  // Every booster use the game would take: the hammer and the bomb on each cell with something to
+  // hit, the same-colour booster once per colour on its first piece; each with its weighing.
+  std::vector<BoosterMove> boosterMoves() const;
 
   // Cell index in reading order from the top-left.
   static int indexOf(int column, int row) { return 9 * (8 - row) + column; }
@@ -60,6 +89,7 @@ class BoardView {
  private:
   CellView cells_[9][9];
   OpenGoals goals_;
+  Weights w_;
 
   bool inside(int c, int r) const { return c >= 0 && c < 9 && r >= 0 && r < 9; }
   bool wallBetween(int c0, int r0, int c1, int r1) const;
@@ -71,6 +101,8 @@ class BoardView {
   double pieceValue(const CellView& cell) const;
   double areaValue(int c0, int r0, int c1, int r1) const;
   double specialFireValue(const CellView& cell, int c, int r) const;
+  // Goal pieces, bricks and creams of the open goals on a cell, for a booster that hits it.
+  int goalUnits(const CellView& cell) const;
 };
 
 }  // namespace bot

@@ -1,18 +1,14 @@
-// One bot game: boots a level headless through PlayDriver, plays swaps chosen by a policy through
-// the real touch handlers until the level is decided, and reports what came of it.
+// One bot game: boots a level headless through PlayDriver, plays swaps (and boosters) chosen by a
+// player through the real touch handlers until the level is decided, and reports what came of it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tools/bot/Player.h"
+
 namespace bot {
-
-enum class Policy { Greedy, Random };
-
-// "greedy" or "random"; false for anything else.
-bool parsePolicy(const std::string& name, Policy& out);
-const char* policyName(Policy p);
 
 struct GameSpec {
   int chapter = 1, level = 1;
@@ -20,11 +16,15 @@ struct GameSpec {
   std::string assetsDir;  // the generated assets (the goal panel and its counters need them)
 };
 
-// One turn of a game: the swap the bot made, whether the game counted it, the board after it.
+// One turn of a game: the swap the bot made (or the booster it used on cell `from`), whether the
+// game counted it, the board after it.
 struct TurnRecord {
   int from = 0, to = 0;
   bool accepted = false;
   uint64_t hash = 0;
+  int booster = 0;      // 1 hammer, 2 bomb, 3 same colour; 0 for a swap
+  int leftBefore = 0;   // moves (or seconds) left when the player made it
+  int thinkFrames = 0;  // frames of thought before it
 };
 
 struct GameResult {
@@ -39,6 +39,8 @@ struct GameResult {
   int moves = 0;                  // swaps the game counted
   int refused = 0;                // swaps the game slid back
   long frames = 0;                // frames run from the level's start to its decision
+  int boosters = 0;               // boosters used
+  long thinkFrames = 0;           // frames of thought before swaps and boosters, all told
   std::vector<TurnRecord> turns;  // kept only when asked for
 };
 
@@ -46,8 +48,18 @@ struct GameResult {
 constexpr int kMaxSwaps = 1500;
 
 // Plays one game. The seed is the virtual clock's first second and the seed of the game's own
-// draws; the bot's own choices come from a generator of its own seeded from it too, so the game's
-// draws are never disturbed. keepTurns records every turn.
-GameResult playGame(const GameSpec& target, long seed, Policy policy, bool keepTurns = false);
+// draws; the bot's own choices (and a model's thinking times) come from generators of their own
+// seeded from it too, so the game's draws are never disturbed. keepTurns records every turn.
+// fixedThink >= 0 replaces the player's thinking time with that many seconds before every swap
+// (greedy included).
+GameResult playGame(const GameSpec& target, long seed, Policy policy, bool keepTurns = false,
+                    double fixedThink = -1);
+
+// The same, with everything a game can be asked for.
+struct PlayOptions {
+  bool keepTurns = false;
+  double fixedThink = -1;
+};
+GameResult playGame(const GameSpec& target, long seed, Policy policy, const PlayOptions& options);
 
 }  // namespace bot

@@ -16,6 +16,7 @@ struct RunRequest {
   int runs = 1;
   Policy policy = Policy::Greedy;
   int jobs = 1;
+  double fixedThink = -1;  // >= 0: seconds of thought before every swap, whatever the player
 };
 
 // The seed of game number i (from 0) of a run with seed s: runs of different seeds share no game.

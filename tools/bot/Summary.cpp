@@ -28,7 +28,7 @@ double quantile(std::vector<int> values, double q) {
 
 nlohmann::ordered_json summarize(const SummaryHeader& h, const std::vector<GameResult>& games) {
   int wins = 0, stalled = 0, refused = 0, timed = 0;
-  long frames = 0, moves = 0;
+  long frames = 0, moves = 0, boosters = 0, thinkFrames = 0;
   double score = 0;
   int stars[4] = {0, 0, 0, 0};
   std::vector<int> left;
@@ -39,6 +39,8 @@ nlohmann::ordered_json summarize(const SummaryHeader& h, const std::vector<GameR
     frames += g.frames;
     moves += g.moves;
     timed += g.timed;
+    boosters += g.boosters;
+    thinkFrames += g.thinkFrames;
     if (!g.won) continue;
     ++wins;
     left.push_back(g.left);
@@ -72,14 +74,22 @@ nlohmann::ordered_json summarize(const SummaryHeader& h, const std::vector<GameR
   j["moves_mean"] = rounded(double(moves) / n, 2);
   j["refused_swaps"] = refused;
   j["frames_mean"] = rounded(double(frames) / n, 1);
+  // What a player with habits did besides swapping (greedy and random never pause, never use a
+  // booster; their summaries stay as they were).
+  const bool habits = h.policy != Policy::Greedy && h.policy != Policy::Random;
+  if (habits) j["boosters_mean"] = rounded(double(boosters) / n, 3);
+  if (habits || h.fixedThink >= 0) {
+    const double swaps = double(moves + boosters);
+    j["think_mean_s"] = rounded(swaps > 0 ? double(thinkFrames) / 60.0 / swaps : 0.0, 2);
+  }
   return j;
 }
 
 std::string encodeResult(int index, const GameResult& r) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "game %d %d %d %d %d %d %d %d %d %d %ld", index, int(r.started),
-                int(r.won), int(r.timed), r.left, r.score, r.stars, r.stalled, r.moves, r.refused,
-                r.frames);
+  char buf[192];
+  std::snprintf(buf, sizeof buf, "game %d %d %d %d %d %d %d %d %d %d %ld %d %ld", index,
+                int(r.started), int(r.won), int(r.timed), r.left, r.score, r.stars, r.stalled,
+                r.moves, r.refused, r.frames, r.boosters, r.thinkFrames);
   return buf;
 }
 
@@ -88,7 +98,7 @@ bool decodeResult(const std::string& line, int& index, GameResult& r) {
   std::string tag;
   int started, won, timed;
   if (!(in >> tag >> index >> started >> won >> timed >> r.left >> r.score >> r.stars >>
-        r.stalled >> r.moves >> r.refused >> r.frames) ||
+        r.stalled >> r.moves >> r.refused >> r.frames >> r.boosters >> r.thinkFrames) ||
       tag != "game")
     return false;
   r.started = started, r.won = won, r.timed = timed;

@@ -15,6 +15,7 @@ struct SummaryHeader {
   std::string level;  // "C-L"
   Policy policy = Policy::Greedy;
   long seed = 1;
+  double fixedThink = -1;  // the run's fixed thinking time, if it had one
 };
 
 // The summary of the games, in game order.

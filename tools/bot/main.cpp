@@ -1,7 +1,7 @@
-// orchardale-bot: plays seeded games of one level headless, the way a player would (greedy) or
-// at random, and prints one JSON summary.
-//   orchardale-bot --level C-L [--levels DIR] --runs N [--seed S] [--policy greedy|random]
-//                  [--jobs J] [--quiet]
+// orchardale-bot: plays seeded games of one level headless as one of its players (greedy,
+// random, or a model of a new, regular or skilled player) and prints one JSON summary.
+//   orchardale-bot --level C-L [--levels DIR] --runs N [--seed S]
+//                  [--player greedy|random|new|regular|skilled] [--think S] [--jobs J] [--quiet]
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -29,8 +29,16 @@ int main(int argc, char** argv) {
   cli.add_option("--runs", r.runs, "Games to play")->required()->check(CLI::Range(1, 100000));
   cli.add_option("--seed", r.seed, "Seed of the first game (game i plays seed S*100000+i)")
       ->check(CLI::Range(0L, 1000000L));
-  cli.add_option("--policy", policy, "greedy: weigh every swap; random: any accepted swap")
-      ->check(CLI::IsMember({"greedy", "random"}));
+  auto* player = cli.add_option("--player", policy,
+                                "greedy: weigh every swap; random: any accepted swap; new, "
+                                "regular, skilled: players with habits (docs/bot.md)")
+                     ->check(CLI::IsMember({"greedy", "random", "new", "regular", "skilled"}));
+  cli.add_option("--policy", policy, "The same as --player")
+      ->check(CLI::IsMember({"greedy", "random", "new", "regular", "skilled"}))
+      ->excludes(player);
+  cli.add_option("--think", r.fixedThink,
+                 "Seconds of thought before every swap, instead of the player's own")
+      ->check(CLI::Range(0.0, 60.0));
   cli.add_option("--jobs", r.jobs, "Worker processes")->check(CLI::Range(1, 256));
   cli.add_flag("--quiet", quiet, "No progress bar");
   try {
@@ -65,7 +73,7 @@ int main(int argc, char** argv) {
     std::cerr << "level " << level << " in " << r.target.levelsDir << ": " << error << "\n";
     return 2;
   }
-  bot::SummaryHeader h{level, r.policy, r.seed};
+  bot::SummaryHeader h{level, r.policy, r.seed, r.fixedThink};
   std::cout << bot::summarize(h, games).dump() << "\n";
   return 0;
 }
