@@ -260,6 +260,8 @@ class GameScene : public ox::Layer {
   // The still board keeps the fall check running while goal flights of a last move are in the
   // air.
   bool waitForGoalFlights();
+  // No possible move, and none that a reshuffle may still give: the turn's end loses the level.
+  bool noMoveForGood() const;
   bool endTurn();
   void openFailFlow();
   void openWinFlow();

@@ -126,17 +126,23 @@ bool GameScene::updatePlaying() {
   return true;
 }
 
-// With no move (or second) left, the decision waits for the goal flights still in the air: the
-// pieces, bricks, creams and fruit of the last move count when they land. A flight lasts at most
+// With no move (or second) left, or a board left with no move that a reshuffle could give, the
+// decision waits for the goal flights still in the air: the pieces, bricks, creams and fruit of
+// the last move count when they land, and goals they meet win the level. A flight lasts at most
 // a second; the wait never runs longer than kMaxFlightWaitFrames.
 bool GameScene::waitForGoalFlights() {
-  if (LabelTarget::flightsInAir <= 0 || Flag::num_usr_movetime > 0 ||
-      flightWaitFrames >= kMaxFlightWaitFrames) {
+  if (LabelTarget::flightsInAir <= 0 || flightWaitFrames >= kMaxFlightWaitFrames ||
+      (Flag::num_usr_movetime > 0 && !noMoveForGood())) {
     flightWaitFrames = 0;
     return false;
   }
   ++flightWaitFrames;
   return true;
+}
+
+bool GameScene::noMoveForGood() const {
+  return !Match::hasMatch() &&
+         (!reshuffleCanGiveMove() || fruitlessReshuffles >= kMaxFruitlessReshuffles);
 }
 
 // --- turn end

@@ -2,6 +2,9 @@
 // game-state check waits for them before it decides.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "game/goals/LabelTarget.h"
 #include "tests/game/goals/GoalsTestSupport.h"
 #include "tests/game/turn/TurnTestSupport.h"
@@ -41,6 +44,32 @@ TEST_F(LastMoveTest, GoalsMetByTheLastMoveWinWhenTheirFlightsLand) {
     EXPECT_EQ(Flag::num_usr_candy0, c.redBefore + 3) << "every flight has landed";
     EXPECT_EQ(LabelTarget::flightsInAir, 0);
     EXPECT_EQ(scene()->lastGameState, c.state);
+  }
+}
+
+// Level 9-6 wants three of colour 0 and makes no new pieces. The last reds stand at 72, 73 and
+// 65 above 74, with a blue and a green beside them and nothing else: the swap 65-74 crushes the
+// reds and leaves two pieces, a board no reshuffle can give a move. The goal is met when the
+// flights land, not before: the level is won, with moves left and with none.
+TEST_F(LastMoveTest, GoalsMetByACrushThatLeavesNoMoveWin) {
+  for (int moves : {5, 1}) {
+    SCOPED_TRACE(std::to_string(moves) + " moves left before the swap");
+    const std::map<int, std::string> kept = {{72, "0"}, {73, "0"}, {65, "0"}, {74, "2"}, {75, "3"}};
+    BoardLayout board = turntest::layout(kept, 0);
+    play(kChapter, 6, &board);
+    for (int k = 0; k < 81; ++k)
+      if (!kept.count(k)) turntest::takeOff(k);
+    Flag::num_usr_score = Flag::num_target_score;
+    Flag::num_usr_movetime = moves;
+    Flag::flag_update_target = true;
+    h().step(1);
+    PlayDriver::Turn t = driver->swap(65, 74);
+    ASSERT_TRUE(t.accepted);
+    ASSERT_TRUE(driver->levelEnded());
+    EXPECT_EQ(Flag::num_usr_candy0, 3) << "every flight has landed";
+    EXPECT_EQ(scene()->lastGameState, 3);
+    EXPECT_TRUE(waitFor([] { return GameScene::dialogSuccess != nullptr; }, 1200));
+    EXPECT_EQ(GameScene::dialogFail, nullptr);
   }
 }
 
