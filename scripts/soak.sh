@@ -4,11 +4,14 @@
 # sanitizer report or a crash; levels the game refuses to open are listed and skipped.
 #
 #   scripts/soak.sh [--sim PATH] [--games N] [--max-swaps M] [--seed S] [--jobs J] [--budget SECONDS]
+#                   [--generated N [--generated-seed S]]
 #
 # --games N    games per level (default 20); game k of a level plays seed S + k
 # --max-swaps M  swaps a game may take before it is stopped unfinished (default 400)
 # --budget S   stop starting new levels after S seconds (the bounded soak of the test suite)
 # --jobs J     levels played at once (default 2)
+# --generated N  then N levels nobody designed (`orchardale-sim --generated`, seeds from
+#              --generated-seed, default 1), one game each of the random, greedy and booster player
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sim="$root/build/orchardale-sim"
@@ -17,6 +20,8 @@ seed=1
 jobs=2
 budget=0
 maxswaps=400
+generated=0
+genseed=1
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --sim) sim="$2"; shift 2 ;;
@@ -25,6 +30,8 @@ while [[ $# -gt 0 ]]; do
     --jobs) jobs="$2"; shift 2 ;;
     --budget) budget="$2"; shift 2 ;;
     --max-swaps) maxswaps="$2"; shift 2 ;;
+    --generated) generated="$2"; shift 2 ;;
+    --generated-seed) genseed="$2"; shift 2 ;;
     *) echo "soak: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -57,7 +64,8 @@ for entry in "${levels[@]}"; do
 done
 wait
 
-python3 - "$work" "$n" "${#levels[@]}" <<'EOF'
+status=0
+python3 - "$work" "$n" "${#levels[@]}" <<'EOF' || status=1
 import json, os, sys
 work, played, total = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 keys = ["games", "swaps", "accepted", "won", "lost", "unfinished", "stalled", "broken"]
@@ -92,3 +100,19 @@ print("soak: {} of {} level files, {} games, {} swaps ({} accepted), {} won, {} 
                          sums["stalled"], sums["broken"], reports, longest))
 sys.exit(1 if failed else 0)
 EOF
+
+# Levels nobody designed: every stalled turn or broken rule is listed with its level file and the
+# command that plays it again.
+if [[ "$generated" -gt 0 ]]; then
+  set +e
+  "$sim" --generated "$generated" --seed "$genseed" --jobs "$jobs" --max-swaps "$maxswaps" \
+    >"$work/generated.json" 2>"$work/generated.err"
+  rc=$?
+  set -e
+  reports=$(grep -cE '^==[0-9]+==|runtime error:' "$work/generated.err" || true)
+  grep -E '^generated level|^worker|Sanitizer|runtime error:' "$work/generated.err" | head -60 |
+    sed 's/^/soak: /' || true
+  echo "soak: generated levels: $(cat "$work/generated.json"); $reports sanitizer reports"
+  if [[ $rc -ne 0 || "$reports" -gt 0 ]]; then status=1; fi
+fi
+exit $status

@@ -8,15 +8,19 @@
 #include <deque>
 #include <ostream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/dialogs/DialogGuide.h"
+#include "game/level/DataLevel.h"
 #include "game/shell/Flag.h"
 #include "game/turn/Fall.h"
 #include "game/turn/MoveBonus.h"
 #include "game/turn/PlayDriver.h"
+#include "tools/bot/BoardView.h"
 
 namespace sim {
 
@@ -115,92 +119,221 @@ std::vector<std::string> settledTurnProblems(int scoreBefore, int gameState) {
 
 // --- games
 
+const char* playerName(Player p) {
+  switch (p) {
+    case Player::Greedy:
+      return "greedy";
+    case Player::Booster:
+      return "booster";
+    default:
+      return "random";
+  }
+}
+
 namespace {
 
-std::string replayCommand(const Request& r, long seed, const std::vector<Swap>& swaps) {
+std::string replayCommand(const Request& r, Player player, long seed,
+                          const std::vector<Swap>& steps) {
   std::ostringstream s;
   s << "orchardale-sim --levels " << r.levelsDir << " --level " << r.chapter << "-" << r.level
     << " --seed " << seed;
-  for (const Swap& sw : swaps) s << " --swap " << sw.text;
+  if (player == Player::Booster)
+    s << " --boosters " << kSoakBoosters << "," << kSoakBoosters << "," << kSoakBoosters;
+  for (const Swap& sw : steps) s << (sw.booster ? " --use " : " --swap ") << sw.text;
   return s.str();
+}
+
+Swap swapOf(int from, int to) {
+  Swap s;
+  s.from = from;
+  s.to = to;
+  s.text = std::to_string(from) + "-" + std::to_string(to);
+  return s;
+}
+
+// The board faults the play driver finds after a turn at rest, while a game of the soak runs.
+std::vector<std::string>* boardFaults = nullptr;
+void noteBoardFault(const std::string& report) {
+  if (boardFaults) boardFaults->push_back(report);
+}
+
+// How much the greedy player's weighing is blurred, so that its games differ from seed to seed.
+constexpr double kGreedyNoise = 1.5;
+
+// The greedy player's swap: the best of the bot's weighing, among swaps not refused on this
+// board; false when none is left.
+bool greedySwap(std::mt19937& pick, const std::set<std::pair<int, int>>& refused, Swap& out) {
+  std::uniform_real_distribution<double> noise(0.0, kGreedyNoise);
+  double best = -1e300;
+  bool found = false;
+  for (const bot::SwapMove& m : bot::BoardView::capture().acceptedSwaps()) {
+    if (refused.count({m.from, m.to})) continue;
+    const double v = m.value + noise(pick);
+    if (v > best) {
+      best = v;
+      out = swapOf(m.from, m.to);
+      found = true;
+    }
+  }
+  return found;
+}
+
+// The booster player's step: a booster of a random kind at a random cell of the board.
+Swap boosterStep(std::mt19937& pick) {
+  static const char* const kKinds[3] = {"hammer", "bomb", "same"};
+  std::vector<int> cells;
+  for (int k = 0; k < 81; ++k)
+    if (Cube::isExist(GameScene::getCube(k))) cells.push_back(k);
+  Swap s;
+  s.booster = int(pick() % 3) + 1;
+  s.from = s.to = cells.empty() ? 40 : cells[pick() % cells.size()];
+  s.text = std::string(kKinds[s.booster - 1]) + ":" + std::to_string(s.from);
+  return s;
 }
 
 }  // namespace
 
-int soak(const Request& r, int games, int maxSwaps, std::ostream& out, std::ostream& err,
-         SoakFigures* figuresOut) {
-  SoakFigures f;
+bool playGame(const Request& r, Player player, long seed, int maxSwaps, SoakFigures& f,
+              std::vector<Finding>& found, std::string& error) {
   const std::string level = std::to_string(r.chapter) + "-" + std::to_string(r.level);
-  for (int g = 0; g < games; ++g) {
-    const long seed = r.seed + g;
-    const auto o = PlayDriver::Options::forLevel(r.chapter, r.level, r.levelsDir, seed)
-                       .withAssets(r.assetsDir);
-    PlayDriver driver(o);
-    if (!driver.started()) {
-      err << "data" << r.chapter << "/data" << r.level << ".txt in " << r.levelsDir << ": "
-          << driver.error() << "\n";
-      return 2;
+  if (player == Player::Booster)
+    for (int k = 0; k < 3; ++k) DataLevel::setMagicNum(k, kSoakBoosters);
+  const auto o =
+      PlayDriver::Options::forLevel(r.chapter, r.level, r.levelsDir, seed).withAssets(r.assetsDir);
+  std::vector<std::string> faults;
+  std::vector<std::string>* const faultsBefore = boardFaults;
+  void (*const onFaultBefore)(const std::string&) = PlayDriver::onBoardFault;
+  boardFaults = &faults;
+  PlayDriver::onBoardFault = noteBoardFault;
+  struct Restore {
+    std::vector<std::string>* faults;
+    void (*onFault)(const std::string&);
+    ~Restore() {
+      boardFaults = faults;
+      PlayDriver::onBoardFault = onFault;
     }
-    ++f.games;
-    // The swap choice has a generator of its own: the game's draws stay the game's.
-    std::mt19937 pick(uint32_t(seed) * 2654435761u + 1u);
-    std::vector<Swap> played;
-    bool finished = false;
-    bool bonusSeen = false;
-    while (int(played.size()) < maxSwaps) {
-      if (driver.levelEnded()) {
-        finished = true;
-        break;
-      }
+  } restore{faultsBefore, onFaultBefore};
+
+  PlayDriver driver(o);
+  if (!driver.started()) {
+    error = driver.error();
+    return false;
+  }
+  ++f.games;
+  // The choices have a generator of their own: the game's draws stay the game's.
+  std::mt19937 pick(uint32_t(seed) * 2654435761u + 1u + uint32_t(player) * 40503u);
+  std::vector<Swap> played;
+  auto report = [&](const std::string& what, bool stalled) {
+    (stalled ? f.stalled : f.broken) += 1;
+    found.push_back(
+        {level + " seed " + std::to_string(seed) + " " + playerName(player) + " " + what,
+         replayCommand(r, player, seed, played), stalled});
+  };
+  // The swaps the game slid back on the board as it stands (a refused swap changes nothing).
+  std::set<std::pair<int, int>> refused;
+  const DialogGuide::Lesson* lesson = DialogGuide::lessonOf(r.chapter, r.level);
+  bool finished = false;
+  bool bonusSeen = false;
+  while (int(played.size()) < maxSwaps) {
+    if (driver.levelEnded()) {
+      finished = true;
+      break;
+    }
+    Swap s;
+    if (lesson && played.empty() && GameScene::dialogGuide) {
+      // The lesson lets nothing through but its own swap.
+      s = swapOf(lesson->first, lesson->second);
+    } else if (player == Player::Booster && pick() % 4 == 0) {
+      s = boosterStep(pick);
+    } else {
       std::vector<Swap> options = possibleSwaps();
       if (options.empty()) {
-        ++f.broken;
-        err << level << " seed " << seed
-            << ": play goes on with no possible swap: " << replayCommand(r, seed, played) << "\n";
+        report("swap " + std::to_string(played.size()) + ": play goes on with no possible swap",
+               false);
         break;
       }
-      const Swap s = options[pick() % options.size()];
-      played.push_back(s);
-      const int scoreBefore = Flag::num_usr_score;
-      PlayDriver::Turn t = driver.swap(s.from, s.to);
-      ++f.swaps;
-      if (t.accepted) ++f.accepted;
-      f.frames += t.frames;
-      f.longestTurn = std::max(f.longestTurn, t.frames);
-      int limit = kStallFrames;
-      if (MoveBonus::flag_movebonus && !bonusSeen) {
-        bonusSeen = true;
-        limit += kBonusFramesPerMove *
-                 int(std::lround(Flag::step_left * float(Flag::num_target_movetime)));
-      }
-      if (!driver.settled() || t.frames > limit) {
-        ++f.stalled;
-        err << level << " seed " << seed << " swap " << played.size() << ": the turn ran "
-            << t.frames << " frames (" << (driver.settled() ? "settled late" : Fall::stillToDo())
-            << "): " << replayCommand(r, seed, played) << "\n";
-        if (!driver.settled()) break;
-      }
-      const int state = driver.scene() ? driver.scene()->lastGameState : 0;
-      for (const std::string& problem : settledTurnProblems(scoreBefore, state)) {
-        ++f.broken;
-        err << level << " seed " << seed << " swap " << played.size() << ": " << problem << ": "
-            << replayCommand(r, seed, played) << "\n";
+      std::erase_if(options, [&](const Swap& o) { return refused.count({o.from, o.to}) > 0; });
+      if (player != Player::Greedy || !greedySwap(pick, refused, s)) {
+        if (options.empty()) {
+          std::string offered;
+          for (const auto& [a, b] : refused)
+            offered += (offered.empty() ? "" : ", ") + std::to_string(a) + "-" + std::to_string(b);
+          report("swap " + std::to_string(played.size()) +
+                     ": the game refuses every swap the possible-move search offers (" + offered +
+                     ") and does not reshuffle",
+                 false);
+          break;
+        }
+        s = options[pick() % options.size()];
       }
     }
-    if (!finished) {
-      ++f.unfinished;
-    } else if (driver.scene() && driver.scene()->lastGameState == 3) {
-      ++f.won;
-    } else {
-      ++f.lost;
+    played.push_back(s);
+    const int scoreBefore = Flag::num_usr_score;
+    const uint64_t boardBefore = driver.boardHash();
+    faults.clear();
+    PlayDriver::Turn t =
+        s.booster ? driver.useBooster(s.booster, s.from) : driver.swap(s.from, s.to);
+    ++f.swaps;
+    if (s.booster) ++f.boosters;
+    if (t.accepted) ++f.accepted;
+    if (t.accepted || driver.boardHash() != boardBefore)
+      refused.clear();
+    else if (!s.booster)
+      refused.insert({s.from, s.to});
+    f.frames += t.frames;
+    f.longestTurn = std::max(f.longestTurn, t.frames);
+    int limit = kStallFrames;
+    if (MoveBonus::flag_movebonus && !bonusSeen) {
+      bonusSeen = true;
+      limit += kBonusFramesPerMove *
+               int(std::lround(Flag::step_left * float(Flag::num_target_movetime)));
+    }
+    const std::string at = (s.booster ? "use " : "swap ") + std::to_string(played.size());
+    if (!driver.settled() || t.frames > limit) {
+      report(at + ": the turn ran " + std::to_string(t.frames) + " frames (" +
+                 (driver.settled() ? "settled late" : Fall::stillToDo()) + ")",
+             true);
+      if (!driver.settled()) break;
+    }
+    const int state = driver.scene() ? driver.scene()->lastGameState : 0;
+    for (const std::string& problem : settledTurnProblems(scoreBefore, state))
+      report(at + ": " + problem, false);
+    for (const std::string& fault : faults) {
+      std::string line = fault;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      report(at + ": the board check finds: " + line, false);
     }
   }
+  if (!finished) {
+    ++f.unfinished;
+  } else if (driver.scene() && driver.scene()->lastGameState == 3) {
+    ++f.won;
+  } else {
+    ++f.lost;
+  }
+  return true;
+}
+
+void addFigures(SoakFigures& sum, const SoakFigures& f) {
+  sum.games += f.games;
+  sum.swaps += f.swaps;
+  sum.accepted += f.accepted;
+  sum.boosters += f.boosters;
+  sum.won += f.won;
+  sum.lost += f.lost;
+  sum.unfinished += f.unfinished;
+  sum.stalled += f.stalled;
+  sum.broken += f.broken;
+  sum.longestTurn = std::max(sum.longestTurn, f.longestTurn);
+  sum.frames += f.frames;
+}
+
+nlohmann::ordered_json figuresJson(const SoakFigures& f) {
   nlohmann::ordered_json j;
-  j["level"] = level;
-  j["levels"] = r.levelsDir;
   j["games"] = f.games;
   j["swaps"] = f.swaps;
   j["accepted"] = f.accepted;
+  j["boosters"] = f.boosters;
   j["won"] = f.won;
   j["lost"] = f.lost;
   j["unfinished"] = f.unfinished;
@@ -208,6 +341,26 @@ int soak(const Request& r, int games, int maxSwaps, std::ostream& out, std::ostr
   j["broken"] = f.broken;
   j["longest_turn"] = f.longestTurn;
   j["frames"] = f.frames;
+  return j;
+}
+
+int soak(const Request& r, int games, int maxSwaps, std::ostream& out, std::ostream& err,
+         SoakFigures* figuresOut, Player player) {
+  SoakFigures f;
+  for (int g = 0; g < games; ++g) {
+    std::vector<Finding> found;
+    std::string error;
+    if (!playGame(r, player, r.seed + g, maxSwaps, f, found, error)) {
+      err << "data" << r.chapter << "/data" << r.level << ".txt in " << r.levelsDir << ": " << error
+          << "\n";
+      return 2;
+    }
+    for (const Finding& x : found) err << x.what << ": " << x.command << "\n";
+  }
+  nlohmann::ordered_json j;
+  j["level"] = std::to_string(r.chapter) + "-" + std::to_string(r.level);
+  j["levels"] = r.levelsDir;
+  j.update(figuresJson(f));
   out << j.dump() << "\n";
   if (figuresOut) *figuresOut = f;
   return f.stalled || f.broken ? 1 : 0;

@@ -4,6 +4,8 @@
 //                  [--answer close|video|coins|rate] [--coins N] [--gift KIND:NUM:COLOR]
 //                  [--boosters H,B,S] (--swap A-B | --use KIND:CELL)...
 //   orchardale-sim --level C-L [--levels DIR] [--seed S] --random N [--max-swaps M]
+//                  [--player random|greedy|booster]
+//   orchardale-sim --generated N [--seed S] [--jobs J] [--games G] [--max-swaps M] [--out DIR]
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Numbers.h"
 #include "engine/base/Settings.h"
+#include "tools/sim/GeneratedSoak.h"
 #include "tools/sim/Sim.h"
 #include "tools/sim/Soak.h"
 
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
   const std::string installed = ox::installedDataDir("orchardale");
   r.levelsDir = installed.empty() ? ORCH_LEVEL_DIR : installed + "/levels";
   r.assetsDir = installed.empty() ? ORCH_ASSET_DIR : installed + "/assets";
-  cli.add_option("--level", level, "Chapter and level, C-L")->required();
+  cli.add_option("--level", level, "Chapter and level, C-L");
   cli.add_option("--levels", r.levelsDir, "Folder of the level files (dataC/dataL.txt)");
   cli.add_option("--seed", seed, "Seed of the virtual clock and of the random draws");
   cli.add_option("--board", r.boardFile, "First fill to play instead of the level's own");
@@ -51,6 +54,18 @@ int main(int argc, char** argv) {
   int maxSwaps = sim::kMaxSwapsPerGame;
   cli.add_option("--max-swaps", maxSwaps, "With --random: swaps a game may take (default 400)")
       ->check(CLI::Range(1, 100000));
+  std::string player = "random";
+  cli.add_option("--player", player, "With --random: random, greedy or booster");
+  sim::GeneratedRequest gen;
+  cli.add_option("--generated", gen.levels,
+                 "Draw N random levels (seeds S, S+1, ...) and soak each with the random, greedy "
+                 "and booster players")
+      ->check(CLI::Range(1, 1000000));
+  cli.add_option("--jobs", gen.jobs, "With --generated: worker processes (default 1)")
+      ->check(CLI::Range(1, 64));
+  cli.add_option("--games", gen.games, "With --generated: games of each player a level (default 1)")
+      ->check(CLI::Range(1, 1000));
+  cli.add_option("--out", gen.outDir, "With --generated: folder for the level files kept");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -59,6 +74,26 @@ int main(int argc, char** argv) {
   std::string error;
   if (!seed.empty() && !ox::readWholeNumber("--seed", seed, 0, ox::kMaxSeed, r.seed, error)) {
     std::cerr << error << "\n";
+    return 2;
+  }
+  if (cli.count("--generated")) {
+    gen.seed = r.seed;
+    gen.assetsDir = r.assetsDir;
+    gen.maxSwaps = cli.count("--max-swaps") ? maxSwaps : 200;
+    ox::setLogToStderr(false);
+    return sim::generatedSoak(gen, std::cout, std::cerr);
+  }
+  sim::Player soakPlayer = sim::Player::Random;
+  if (player == "greedy")
+    soakPlayer = sim::Player::Greedy;
+  else if (player == "booster")
+    soakPlayer = sim::Player::Booster;
+  else if (player != "random") {
+    std::cerr << "--player: \"" << player << "\" is not one of random, greedy, booster\n";
+    return 2;
+  }
+  if (level.empty()) {
+    std::cerr << "--level is required\n";
     return 2;
   }
   if (!sim::parseLevel(level, r.chapter, r.level, error)) {
@@ -97,7 +132,7 @@ int main(int argc, char** argv) {
       std::cerr << "--random plays swaps of its own: it takes no --swap or --board\n";
       return 2;
     }
-    return sim::soak(r, games, maxSwaps, std::cout, std::cerr);
+    return sim::soak(r, games, maxSwaps, std::cout, std::cerr, nullptr, soakPlayer);
   }
   return sim::run(r, std::cout, std::cerr);
 }
