@@ -238,6 +238,7 @@ std::vector<int> barrierSlots(const Blockers& b, const Shape& shape) {
 
 struct Goals {
   bool moves = true;
+  std::string timeMark = "T";  // a time limit is written T or m
   int limit = 20;
   int score = 0;
   int colours = 5;
@@ -253,6 +254,7 @@ Goals drawGoals(Draws& d, const Shape& shape, const Blockers& b,
   Goals g;
   g.moves = d.chance(78);
   g.limit = g.moves ? d.between(5, 40) : d.between(15, 90);
+  if (!g.moves && d.chance(30)) g.timeMark = "m";
   features.push_back(g.moves ? "moves" : "seconds");
   g.score = d.chance(70) ? 0 : d.between(1, 99999);
   g.colours = d.between(3, 5);
@@ -298,7 +300,7 @@ std::string fileText(const Goals& g, const Shape& shape, const Blockers& b,
                      const std::string& walls, const std::string& distop,
                      const std::string& timers) {
   std::ostringstream f;
-  f << "goals-and-rul[(mode:" << (g.moves ? "M" : "T") << ")__(moves:" << g.limit
+  f << "goals-and-rul[(mode:" << (g.moves ? "M" : g.timeMark) << ")__(moves:" << g.limit
     << ")__(score:" << g.score << ")__(colors:" << g.colours
     << ")__(brick:" << (g.brickFlag ? "y" : "n") << ")__(fruit:" << g.fruit0 << ":" << g.fruit1
     << "(" << g.exits << "))__(candy:" << g.candy[0] << ":" << g.candy[1] << ":" << g.candy[2]
