@@ -40,6 +40,14 @@ list(REMOVE_ITEM ORCH_WEB_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/desktop/main.cpp
 list(REMOVE_ITEM ORCH_WEB_GAME_SOURCES ${CMAKE_SOURCE_DIR}/game/turn/PlayDriver.cpp
      ${CMAKE_SOURCE_DIR}/game/turn/PlayDriverMagic.cpp ${CMAKE_SOURCE_DIR}/game/turn/BoardSetup.cpp)
 list(APPEND ORCH_WEB_SOURCES ${ORCH_WEB_GAME_SOURCES} ${ORCH_WEB_HOST_SOURCES})
+# The measuring build of the page (scripts/web-bench.py; never shipped): levels opened from the
+# page's address, hand-made boards and swaps from its script.
+option(ORCH_WEB_BENCH "Build the measuring page (board set-up, swaps from the page)" OFF)
+list(REMOVE_ITEM ORCH_WEB_SOURCES ${CMAKE_SOURCE_DIR}/host/web/WebBench.cpp)
+if(ORCH_WEB_BENCH)
+  list(APPEND ORCH_WEB_SOURCES ${CMAKE_SOURCE_DIR}/game/turn/BoardSetup.cpp
+       ${CMAKE_SOURCE_DIR}/host/web/WebBench.cpp)
+endif()
 
 add_executable(orchardale ${ORCH_WEB_SOURCES})
 target_include_directories(orchardale PRIVATE ${CMAKE_SOURCE_DIR})
@@ -51,9 +59,15 @@ target_compile_options(orchardale PRIVATE -Wall -Wextra -Wno-unused-parameter
 if(ORCH_WERROR)
   target_compile_options(orchardale PRIVATE -Werror)
 endif()
+if(ORCH_WEB_BENCH)
+  target_compile_definitions(orchardale PRIVATE ORCH_WEB_BENCH=1)
+endif()
 
 set(ORCH_WEB_EXPORTS _main _orch_web_pointer _orch_web_wheel _orch_web_key _orch_web_visibility
     _orch_web_frames _orch_probe)
+if(ORCH_WEB_BENCH)
+  list(APPEND ORCH_WEB_EXPORTS _orch_bench_board _orch_bench_swap)
+endif()
 string(JOIN "," ORCH_WEB_EXPORT_LIST ${ORCH_WEB_EXPORTS})
 target_link_options(orchardale PRIVATE
   "SHELL:-s ENVIRONMENT=web"
@@ -64,6 +78,11 @@ target_link_options(orchardale PRIVATE
   "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,FS"
   "SHELL:--preload-file ${ORCH_PREBUILT_ASSETS}@/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels")
+if(ORCH_WEB_BENCH)
+  target_link_options(orchardale PRIVATE
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/levels/turn@/bench/levels"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/sim/heavy@/bench/boards")
+endif()
 # Packed again when the assets or levels change.
 file(GLOB_RECURSE ORCH_WEB_PACKED CONFIGURE_DEPENDS ${ORCH_PREBUILT_ASSETS}/*.plist
      ${CMAKE_SOURCE_DIR}/levels/*.txt)

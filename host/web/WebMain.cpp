@@ -14,6 +14,9 @@
 #include "game/shell/AppDelegate.h"
 #include "host/bridge/HostBridge.h"
 #include "host/desktop/DesktopHost.h"
+#ifdef ORCH_WEB_BENCH
+#include "host/web/WebBench.h"
+#endif
 
 namespace {
 AppDelegate* g_app = nullptr;  // lives as long as the page
@@ -33,6 +36,9 @@ int main() {
   ox::Audio::install(std::make_unique<ox::WebAudio>());
   ox::installWebCanvasFactory();
   AppDelegate::useGameScenes();
+#ifdef ORCH_WEB_BENCH
+  benchBeforeLaunch();
+#endif
   g_app = new AppDelegate();
   g_app->initGLContextAttrs();
   if (!g_app->applicationDidFinishLaunching()) return 1;
