@@ -1,4 +1,4 @@
-// The window loop's pacing: wait for a tick that is early, skip the drawing of one that is late.
+// A loop's pacing: wait for a tick that is early, skip the drawing of one that is late.
 #include "engine/app/FramePacer.h"
 
 namespace ox {
@@ -21,6 +21,22 @@ double FramePacer::afterTick(double now) {
   drawNext_ = !(behind && undrawn_ < kMostUndrawnTicks);
   undrawn_ = drawNext_ ? 0 : undrawn_ + 1;
   return 0;
+}
+
+int FramePacer::displayFrame(double now, const std::function<void(bool)>& tick,
+                             const std::function<double()>& clock) {
+  if (next_ - now > kEarlySeconds) return 0;
+  int ticks = 0;
+  for (;;) {
+    const bool draw = drawNext_;
+    tick(draw);
+    ++ticks;
+    const double after = clock();
+    const double wait = afterTick(after);
+    // One picture a display frame: the ticks still owed wait for the next one, and so does a
+    // tick not due yet.
+    if (draw || wait > kEarlySeconds) return ticks;
+  }
 }
 
 void FramePacer::restart(double now) {

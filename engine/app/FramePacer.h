@@ -1,6 +1,10 @@
-// Paces the fixed ticks of a window's loop against the real clock: how long to wait before the
-// next tick, and whether that tick is drawn or only updated while the loop catches up.
+// Paces the fixed ticks of a loop against the real clock: how long to wait before the next tick,
+// and whether that tick is drawn or only updated while the loop catches up. The same rules serve
+// a loop that sleeps between ticks (the desktop window's) and one that the display calls back
+// every frame (the browser's animation frames, see displayFrame).
 #pragma once
+
+#include <functional>
 
 namespace ox {
 
@@ -24,6 +28,16 @@ class FramePacer {
   bool drawNext() const { return drawNext_; }
   // The loop went quiet (in the background) and starts again at `now`.
   void restart(double now);
+
+  // A display's frames come a little early or late: a tick due within this many seconds of a
+  // display frame is run in it.
+  static constexpr double kEarlySeconds = 0.004;
+  // One frame of a loop the display calls back (it cannot sleep until a tick is due): runs the
+  // ticks due at `now` through `tick(draw)`, reading `clock()` after each one, by the rules
+  // above: ticks owed are only updated (kMostUndrawnTicks at most in a row) and at most one tick
+  // is drawn, the last one run; none when the next tick is not due yet. Returns the ticks run.
+  int displayFrame(double now, const std::function<void(bool draw)>& tick,
+                   const std::function<double()>& clock);
 
  private:
   double interval_;
