@@ -62,11 +62,15 @@ endif()
 if(ORCH_WEB_BENCH)
   target_compile_definitions(orchardale PRIVATE ORCH_WEB_BENCH=1)
 endif()
+# Wasm SIMD: the CPU rasterizer's scalar row loops vectorised by the compiler (its SSE2 and AVX2
+# loops are for x86 only). The fallback where WebGL 2 is refused; browsers without SIMD (before
+# 2021) do not run the page.
+target_compile_options(orchardale PRIVATE -msimd128)
 
 set(ORCH_WEB_EXPORTS _main _orch_web_pointer _orch_web_wheel _orch_web_key _orch_web_visibility
-    _orch_web_frames _orch_probe)
+    _orch_web_frames _orch_web_canvas_size _orch_web_gpu _orch_probe)
 if(ORCH_WEB_BENCH)
-  list(APPEND ORCH_WEB_EXPORTS _orch_bench_board _orch_bench_swap)
+  list(APPEND ORCH_WEB_EXPORTS _orch_bench_board _orch_bench_swap _orch_web_compare)
 endif()
 string(JOIN "," ORCH_WEB_EXPORT_LIST ${ORCH_WEB_EXPORTS})
 target_link_options(orchardale PRIVATE
@@ -74,6 +78,9 @@ target_link_options(orchardale PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s INITIAL_MEMORY=134217728"
   "SHELL:-s FORCE_FILESYSTEM=1"
+  # WebGL 2 only (GLES 3 through emscripten's own bindings); without it the CPU rasterizer draws.
+  "SHELL:-s MIN_WEBGL_VERSION=2"
+  "SHELL:-s MAX_WEBGL_VERSION=2"
   "SHELL:-s EXPORTED_FUNCTIONS=${ORCH_WEB_EXPORT_LIST}"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,FS"
   "SHELL:--preload-file ${ORCH_PREBUILT_ASSETS}@/assets"

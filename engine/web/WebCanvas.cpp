@@ -3,29 +3,26 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/FramePacer.h"
 #include "engine/base/Log.h"
-#include "engine/render/SoftwareRenderer.h"
+#include "engine/media/TextureCache.h"
 #include "engine/web/WebAudio.h"
+#include "engine/web/WebCpuRenderer.h"
+#include "engine/web/WebGlRenderer.h"
 #include "engine/web/WebImage.h"
 
 // clang-format off
 EM_JS(int, orch_canvas_width, (), { return Module.canvas ? Module.canvas.width : 480; });
 EM_JS(int, orch_canvas_height, (), { return Module.canvas ? Module.canvas.height : 800; });
-EM_JS(void, orch_canvas_present, (const unsigned char* rgba, int w, int h), {
-  var c = Module.canvas; if (!c) return;
-  var s = Module.orchScreen;
-  if (!s || s.w !== w || s.h !== h) {
-    var ctx = c.getContext("2d", { alpha: false });
-    s = Module.orchScreen = { w: w, h: h, ctx: ctx, img: ctx.createImageData(w, h) };
-  }
-  s.img.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
-  s.ctx.putImageData(s.img, 0, 0);
-});
 // clang-format on
 
 namespace ox {
@@ -40,23 +37,64 @@ struct PageInput {
   KeyCode key = KeyCode::NONE;
 };
 
+std::string g_comparison;
+bool g_compareArmed = false;
+
 class WebCanvasView : public View {
  public:
   WebCanvasView(const std::string& title, Size frame) : View(title, frame) {
-    auto r = std::make_unique<SoftwareRenderer>(int(frame.width), int(frame.height));
-    drawing_ = r.get();
-    setRenderer(std::move(r));
+    canvasW_ = int(frame.width);
+    canvasH_ = int(frame.height);
+    if (auto gl = WebGlRenderer::create("#canvas")) {
+      gl_ = gl.get();
+      setRenderer(std::move(gl));
+      // Images are decoded when first drawn and live on the GPU once uploaded.
+      TextureCache::instance().setDecodeOnFirstUse(true);
+    } else {
+      auto cpu = std::make_unique<WebCpuRenderer>();
+      cpu_ = cpu.get();
+      setRenderer(std::move(cpu));
+    }
   }
   bool isHeadless() const override { return false; }
+  bool gpu() const { return gl_ != nullptr; }
 
   void queue(const PageInput& e) { pending_.push_back(e); }
 
+  void resize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == canvasW_ && height == canvasH_)) return;
+    canvasW_ = width;
+    canvasH_ = height;
+    if (gl_) gl_->invalidate();
+    if (cpu_) cpu_->invalidate();
+  }
+
+  // The game's frame scaled to fit the canvas, centred.
+  float fitScale() const { return std::min(canvasW_ / frame_.width, canvasH_ / frame_.height); }
+  Vec2 fitOffset() const {
+    const float k = fitScale();
+    return {(canvasW_ - frame_.width * k) / 2, (canvasH_ - frame_.height * k) / 2};
+  }
+
+  Renderer* getRenderer() override {
+    const float k = fitScale();
+    const Vec2 o = fitOffset();
+    const Affine out{k, 0, 0, k, o.x, o.y};
+    const int x = int(std::lround(o.x)), y = int(std::lround(o.y));
+    const int w = int(std::lround(frame_.width * k)), h = int(std::lround(frame_.height * k));
+    if (gl_) gl_->setOutput(canvasW_, canvasH_, out, x, y, w, h);
+    if (cpu_) cpu_->setOutput(canvasW_, canvasH_, out, x, y, w, h);
+    return View::getRenderer();
+  }
+
   void pollEvents() override {
     EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    const float k = fitScale();
+    const Vec2 o = fitOffset();
     while (!pending_.empty()) {
       PageInput e = pending_.front();
       pending_.pop_front();
-      Vec2 p = pixelToDesign(e.at.x, e.at.y);
+      Vec2 p = pixelToDesign((e.at.x - o.x) / k, (e.at.y - o.y) / k);
       switch (e.kind) {
         case PageInput::Pointer:
           if (e.phase == 0) d->touchBegan(0, p);
@@ -77,46 +115,88 @@ class WebCanvasView : public View {
     }
   }
 
+  // WebGL's picture goes to the screen when the animation frame ends; only the CPU's needs a copy.
   void present() override {
-    orch_canvas_present(drawing_->pixels().data(), drawing_->width(), drawing_->height());
+    if (cpu_) cpu_->present();
+    if (g_compareArmed && gl_ && gl_->lastFrameDrawn()) compare();
+  }
+
+  void invalidate() {
+    if (gl_) gl_->invalidate();
+    if (cpu_) cpu_->invalidate();
   }
 
  private:
-  SoftwareRenderer* drawing_;  // owned by the view as its renderer
+  void compare() {
+    g_compareArmed = false;
+    std::vector<uint8_t> a, b;
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    if (!gl_->readPixels(a, w, h) || !gl_->drawWithCpu(b, w2, h2) || w != w2 || h != h2) {
+      g_comparison = "{\"error\":\"no frame to compare\"}";
+      return;
+    }
+    double sum = 0, sq = 0;
+    int most = 0;
+    size_t over = 0, n = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int d = std::abs(int(a[i + c]) - int(b[i + c]));
+        sum += d;
+        sq += double(d) * d;
+        worst = std::max(worst, d);
+        ++n;
+      }
+      most = std::max(most, worst);
+      over += worst > 16 ? 1 : 0;
+    }
+    const double mse = n ? sq / double(n) : 0;
+    const double psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "{\"width\":%d,\"height\":%d,\"meanDiff\":%.3f,\"maxDiff\":%d,\"psnr\":%.2f,"
+                  "\"over16\":%.5f}",
+                  w, h, n ? sum / double(n) : 0, most, psnr,
+                  a.empty() ? 0 : double(over) / double(a.size() / 4));
+    g_comparison = buf;
+  }
+
+  WebGlRenderer* gl_ = nullptr;    // owned by the view as its renderer (WebGL 2)
+  WebCpuRenderer* cpu_ = nullptr;  // or this one (the CPU rasterizer)
+  int canvasW_ = 1, canvasH_ = 1;  // the canvas's backing store
   std::deque<PageInput> pending_;
 };
 
-constexpr int kMostFramesAtOnce = 15;
-
 WebCanvasView* g_view = nullptr;
 bool g_hidden = false;
-double g_next = 0;
+std::unique_ptr<FramePacer> g_pacer;
 
 WebCanvasView* activeView() {
   View* v = Director::getInstance()->getOpenGLView();
   return v && v == g_view ? g_view : nullptr;
 }
 
-// One animation frame of the browser: as many fixed frames as are due, as the desktop loop
-// catches up after a slow frame (loading a sprite sheet), but never more than a quarter of a
-// second of them; none while the page is hidden.
+double seconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+// One animation frame of the browser: the ticks due, paced as the desktop window paces them (at
+// most one of them drawn); none while the page is hidden, when input still drains.
 void animationFrame() {
   Director* d = Director::getInstance();
   if (d->isEnded()) {
     emscripten_cancel_main_loop();
     return;
   }
-  double now = emscripten_get_now() / 1000.0;
-  double interval = d->getAnimationInterval();
-  if (g_next == 0 || now - g_next > 0.25) g_next = now;
-  // A little slack: a 60 Hz display's frames arrive a hair early or late.
-  for (int i = 0; i < kMostFramesAtOnce && now + 0.004 >= g_next; ++i) {
-    if (d->isAnimating() && !g_hidden)
-      d->mainLoop();
-    else if (WebCanvasView* v = activeView())
-      v->pollEvents();  // in the background: input still drains
-    g_next += interval;
+  const double now = seconds();
+  if (!g_pacer) g_pacer = std::make_unique<FramePacer>(d->getAnimationInterval(), now);
+  if (!d->isAnimating() || g_hidden) {
+    if (WebCanvasView* v = activeView()) v->pollEvents();
+    g_pacer->restart(now);
+    return;
   }
+  g_pacer->displayFrame(
+      now, [d](bool draw) { d->mainLoop(draw); }, seconds);
 }
 
 }  // namespace
@@ -154,17 +234,37 @@ EMSCRIPTEN_KEEPALIVE void orch_web_visibility(int hidden) {
   if (bool(hidden) == g_hidden) return;
   g_hidden = hidden != 0;
   WebAudio::suspend(g_hidden);
+  if (!g_hidden)
+    if (WebCanvasView* v = activeView()) v->invalidate();  // the browser may have dropped it
   Application* app = Application::getInstance();
   if (!app) return;
   if (g_hidden)
     app->applicationDidEnterBackground();
   else
     app->applicationWillEnterForeground();
-  g_next = 0;
+  if (g_pacer) g_pacer->restart(seconds());
+}
+
+EMSCRIPTEN_KEEPALIVE void orch_web_canvas_size(int width, int height) {
+  if (WebCanvasView* v = activeView()) v->resize(width, height);
 }
 
 EMSCRIPTEN_KEEPALIVE double orch_web_frames() {
   return double(Director::getInstance()->getTotalFrames());
+}
+
+EMSCRIPTEN_KEEPALIVE int orch_web_gpu() {
+  WebCanvasView* v = activeView();
+  return v && v->gpu() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orch_web_compare(int arm) {
+  if (arm) {
+    g_comparison.clear();
+    g_compareArmed = true;
+    if (WebCanvasView* v = activeView()) v->invalidate();
+  }
+  return g_comparison.c_str();
 }
 
 }  // extern "C"

@@ -1,7 +1,9 @@
-// The browser back end of the drawing surface: the CPU rasterizer draws each frame into memory
-// and the page copies it into its canvas; the page's pointer, wheel, key and visibility events
-// become engine input and life-cycle calls. The frame loop runs on the browser's animation
-// frames at the director's interval.
+// The browser back end of the drawing surface: WebGL 2 draws each frame on the page's canvas (the
+// CPU rasterizer with a 2D context where the browser refuses WebGL 2); the page's pointer, wheel,
+// key and visibility events become engine input and life-cycle calls. The frame loop runs on the
+// browser's animation frames, paced by the desktop window's rules (FramePacer): at most one
+// picture an animation frame, ticks owed only updated, and a frame that shows nothing new is
+// neither drawn nor presented.
 #pragma once
 
 #include "engine/app/View.h"
@@ -11,15 +13,16 @@ namespace ox {
 class Application;
 
 // Installs the surface factory: the application's launch then makes a surface the size of the
-// page's canvas (in pixels, as the page laid it out).
+// page's canvas (its backing store in device pixels, as the page sized it); the game's frame
+// keeps that size, and a canvas resized later shows it scaled to fit, centred, with black bars.
 void installWebCanvasFactory();
 // Starts the frame loop; returns at once (the browser calls back every animation frame).
 void runWebLoop(Application& app);
 
 // What the page hands in (the page's script calls these exported functions).
 extern "C" {
-// Pointer phases: 0 down, 1 move, 2 up, 3 cancel; canvas pixels from the top-left corner. Only
-// the first finger down plays; the page filters the others out.
+// Pointer phases: 0 down, 1 move, 2 up, 3 cancel; canvas pixels (of the backing store) from the
+// top-left corner. Only the first finger down plays; the page filters the others out.
 void orch_web_pointer(int phase, float x, float y);
 // Wheel notches, positive up, at a canvas point.
 void orch_web_wheel(float x, float y, float notches);
@@ -27,8 +30,19 @@ void orch_web_wheel(float x, float y, float notches);
 void orch_web_key(int keyCode, int down);
 // The page went out of sight (1) or came back (0).
 void orch_web_visibility(int hidden);
+// The canvas's backing store is now width x height device pixels: the page calls it right after
+// it set canvas.width and canvas.height (a new device pixel ratio, a turn of the phone). The next
+// animation frame draws the picture afresh at that size; pointer positions are read in it from
+// then on.
+void orch_web_canvas_size(int width, int height);
 // Frames the director has run.
 double orch_web_frames();
+// 1 when the canvas is drawn with WebGL 2, 0 with the CPU rasterizer.
+int orch_web_gpu();
+// Comparing the two back ends (the measuring page): arm(1) makes the next animation frame draw
+// with WebGL and then the same frame with the CPU rasterizer; arm(0) then gives the comparison as
+// JSON ({"width","height","meanDiff","maxDiff","psnr","over16"}), "" until it is made.
+const char* orch_web_compare(int arm);
 }
 
 }  // namespace ox
