@@ -58,9 +58,12 @@ bool cellPixel(int cell, float& x, float& y) {
 
 extern "C" {
 
-// Puts /bench/boards/NAME.txt on the running level's board; 0 when done, else 1 (logged).
-EMSCRIPTEN_KEEPALIVE int orch_bench_board(const char* name) {
+// Puts /bench/boards/NAME.txt on the running level's board, NAME from "&board=NAME" in the page's
+// address; 0 when done, else 1 (logged).
+EMSCRIPTEN_KEEPALIVE int orch_bench_board() {
+  char* name = orch_bench_query("board");
   const std::string path = std::string("/bench/boards/") + name + ".txt";
+  free(name);
   std::string text, error;
   BoardLayout layout;
   if (!ox::readWholeFile(path, text, &error, BoardSetup::kMaxFileBytes) ||

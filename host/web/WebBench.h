@@ -4,5 +4,6 @@
 #pragma once
 
 // Before the launch: "?level=C-L" in the page's address opens that level instead of the home
-// scene; "&levels=fixtures" takes it from the test levels the measuring build packs.
+// scene; "&levels=fixtures" takes it from the test levels the measuring build packs, and
+// "&board=NAME" names the board file orch_bench_board() puts on it.
 void benchBeforeLaunch();
