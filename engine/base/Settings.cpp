@@ -147,7 +147,43 @@ bool Settings::open() {
   return true;
 }
 
+void Settings::begin() {
+  if (depth_++ > 0 || !kept() || !db_ || !put_) return;
+  const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    inTransaction_ = true;
+    return;
+  }
+  if (isBusy(rc))
+    stopKeeping("is in use by another program");
+  else
+    stopKeeping(std::string("cannot be written (") + sqlite3_errmsg(db_) + ")");
+}
+
+void Settings::commit() {
+  if (depth_ == 0 || --depth_ > 0 || !inTransaction_) return;
+  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    inTransaction_ = false;
+    pending_.clear();
+    return;
+  }
+  abandonTransaction(isBusy(rc) ? "is in use by another program"
+                                : std::string("cannot be written (") + sqlite3_errmsg(db_) + ")");
+}
+
+void Settings::abandonTransaction(const std::string& why) {
+  if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  inTransaction_ = false;
+  for (const auto& [key, value] : pending_) unsaved_[key] = value;
+  pending_.clear();
+  stopKeeping(why);
+}
+
 void Settings::close() {
+  if (inTransaction_ && db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  inTransaction_ = false;
+  pending_.clear();
   if (get_) sqlite3_finalize(get_);
   if (put_) sqlite3_finalize(put_);
   get_ = put_ = nullptr;
@@ -209,14 +245,19 @@ void Settings::store(const std::string& key, long long value) {
   sqlite3_bind_int64(put_, 2, value);
   int rc = sqlite3_step(put_);
   sqlite3_reset(put_);
-  if (rc == SQLITE_DONE) return;
+  if (rc == SQLITE_DONE) {
+    if (inTransaction_) pending_[key] = value;
+    return;
+  }
   unsaved_[key] = value;
-  if (isBusy(rc))
-    stopKeeping("is in use by another program");
-  else if ((rc & 0xff) == SQLITE_READONLY)
-    stopKeeping("cannot be written");
+  const std::string why = isBusy(rc) ? "is in use by another program"
+                          : (rc & 0xff) == SQLITE_READONLY
+                              ? "cannot be written"
+                              : std::string("cannot be written (") + sqlite3_errmsg(db_) + ")";
+  if (inTransaction_)
+    abandonTransaction(why);  // the values set before it in the transaction are not on disk
   else
-    stopKeeping(std::string("cannot be written (") + sqlite3_errmsg(db_) + ")");
+    stopKeeping(why);
 }
 
 }  // namespace ox

@@ -38,6 +38,19 @@ class Settings {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
+  // Saves every value set while it lives in one transaction: a process killed on the way leaves
+  // all of them or none. Transactions inside one join the outermost.
+  class Transaction {
+   public:
+    explicit Transaction(Settings& s = Settings::instance()) : s_(s) { s_.begin(); }
+    ~Transaction() { s_.commit(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    Settings& s_;
+  };
+
   int getIntegerForKey(const std::string& key, int defaultValue = 0);
   void setIntegerForKey(const std::string& key, int value);
   bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -59,11 +72,18 @@ class Settings {
   void stopKeeping(const std::string& why);
   bool lookup(const std::string& key, long long& value);
   void store(const std::string& key, long long value);
+  void begin();
+  void commit();
+  // A transaction that cannot be finished: its values live on for the session only.
+  void abandonTransaction(const std::string& why);
 
   std::string path_;
   std::string movedAside_;
   std::string notKept_;
   std::map<std::string, long long> unsaved_;  // values set since the store stopped being kept
+  std::map<std::string, long long> pending_;  // values set in the open transaction
+  int depth_ = 0;                             // transactions open, one inside another
+  bool inTransaction_ = false;                // the database holds an open transaction
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* put_ = nullptr;

@@ -82,6 +82,23 @@ void Settings::close() {
 }
 void Settings::moveAside(const char*) {}
 
+// The page's storage has no transactions; the values set in one are written together when it
+// ends, in one task of the page, which the browser keeps or loses as a whole.
+void Settings::begin() {
+  ++depth_;
+}
+void Settings::commit() {
+  if (depth_ == 0 || --depth_ > 0) return;
+  std::map<std::string, long long> values;
+  values.swap(pending_);
+  for (const auto& [key, value] : values) store(key, value);
+}
+void Settings::abandonTransaction(const std::string& why) {
+  for (const auto& [key, value] : pending_) unsaved_[key] = value;
+  pending_.clear();
+  stopKeeping(why);
+}
+
 void Settings::stopKeeping(const std::string& why) {
   if (!notKept_.empty()) return;
   notKept_ = why;
@@ -91,6 +108,10 @@ void Settings::stopKeeping(const std::string& why) {
 }
 
 bool Settings::lookup(const std::string& key, long long& value) {
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    value = it->second;
+    return true;
+  }
   if (auto it = unsaved_.find(key); it != unsaved_.end()) {
     value = it->second;
     return true;
@@ -102,6 +123,10 @@ bool Settings::lookup(const std::string& key, long long& value) {
 }
 
 void Settings::store(const std::string& key, long long value) {
+  if (depth_ > 0) {
+    pending_[key] = value;
+    return;
+  }
   if (kept() && orch_store_put(key.c_str(), static_cast<double>(value))) return;
   // Storage full or switched off (a private window): the values live on for this visit.
   unsaved_[key] = value;

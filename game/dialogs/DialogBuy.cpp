@@ -125,13 +125,11 @@ bool DialogBuy::buy() {
   Flag::flag_update_magic = true;
   const magic::Booster& b = magic::byIndex(booster);
   const int coins = DataLevel::getUsrCoins();
-  if (coins < b.price) {
+  if (!DataLevel::buyBoosters(booster, magic::kPackSize, b.price)) {
     ADUtil::showOffer();
     return false;
   }
   Flag::playSound(kSoundBought);
-  DataLevel::setUsrCoins(coins - b.price);
-  DataLevel::setMagicNum(booster, DataLevel::getMagicNum(booster) + magic::kPackSize);
   if (coinLabel) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", coins - b.price);

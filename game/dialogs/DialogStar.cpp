@@ -125,14 +125,7 @@ void DialogStar::onReleased(ox::Sprite*) {
 
 void DialogStar::getClaim(int index) {
   Flag::flag_update_coin = true;
-  DataLevel::setStarBonusState(2, chapter_, index);
-  if (index == 1) {
-    DataLevel::setMagicNum(booster_, DataLevel::getMagicNum(booster_) + 1);
-  } else if (index == 2) {
-    DataLevel::setUsrCoins(DataLevel::getUsrCoins() + coinsOf(chapter_));
-  } else {
-    for (int b = 0; b < 3; ++b) DataLevel::setMagicNum(b, DataLevel::getMagicNum(b) + 2);
-  }
+  DataLevel::claimChest(chapter_, index, booster_, coinsOf(chapter_));
 }
 
 void DialogStar::youGetIt() {

@@ -1,6 +1,7 @@
 // DataLevel: keys and rules of the progress store, read and written on every call.
 #include "game/level/DataLevel.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -132,24 +133,54 @@ void DataLevel::setEnSound(bool on) {
 void DataLevel::setDataForSuccess() {
   const int c = GameScene::GAME_CHARPTER;
   const int l = GameScene::GAME_LEVEL;
+  int total = 0;
+  {
+    // The best score, the stars and the next level are kept together or not at all.
+    ox::Settings::Transaction oneSave(store());
+    // The best score first, so that the leaderboard total includes this win.
+    if (Flag::num_usr_score > getBestScore(c, l)) setBestScore(c, l, Flag::num_usr_score);
+    total = getAllScore();
 
-  // The best score first, so that the leaderboard total includes this win.
-  if (Flag::num_usr_score > getBestScore(c, l)) setBestScore(c, l, Flag::num_usr_score);
-  submitScore(getAllScore());
+    const int s = Flag::getStarRate();
+    int d = getLevelData(c, l, kLocked);
+    if (d < 0 || d > 3) d = kLocked;  // an unreadable state counts as locked
+    if (d == kLocked || d < s) setLevelData(c, l, s);
 
-  const int s = Flag::getStarRate();
-  int d = getLevelData(c, l, kLocked);
-  if (d < 0 || d > 3) d = kLocked;  // an unreadable state counts as locked
-  if (d == kLocked || d < s) setLevelData(c, l, s);
-
-  int nc = c, nl = l + 1;
-  if (l >= kLevelsPerChapter) {
-    if (c >= kLastChapter) return;
-    nc = c + 1;
-    nl = 1;
+    int nc = c, nl = l + 1;
+    if (l < kLevelsPerChapter || c < kLastChapter) {
+      if (l >= kLevelsPerChapter) {
+        nc = c + 1;
+        nl = 1;
+      }
+      int next = getLevelData(nc, nl, kLocked);
+      if (next < 0 || next > 3) setLevelData(nc, nl, 0);
+    }
   }
-  int next = getLevelData(nc, nl, kLocked);
-  if (next < 0 || next > 3) setLevelData(nc, nl, 0);
+  submitScore(total);
+}
+
+bool DataLevel::buyBoosters(int booster, int count, int price) {
+  ox::Settings::Transaction oneSave(store());  // the coins paid and the boosters got, together
+  const int coins = getUsrCoins();
+  if (price < 0 || count < 0 || coins < price) return false;
+  const int have = getMagicNum(booster);
+  if (have > INT_MAX - count) return false;
+  setUsrCoins(coins - price);
+  setMagicNum(booster, have + count);
+  return true;
+}
+
+void DataLevel::claimChest(int chapter, int chest, int booster, int coins) {
+  ox::Settings::Transaction oneSave(store());  // the chest marked claimed with what it holds
+  setStarBonusState(2, chapter, chest);
+  auto add = [](int have, int more) { return have > INT_MAX - more ? INT_MAX : have + more; };
+  if (chest == 1) {
+    setMagicNum(booster, add(getMagicNum(booster), 1));
+  } else if (chest == 2) {
+    setUsrCoins(add(std::max(0, getUsrCoins()), std::max(0, coins)));
+  } else {
+    for (int b = 0; b < 3; ++b) setMagicNum(b, add(getMagicNum(b), 2));
+  }
 }
 
 void DataLevel::submitScore(int total) {

@@ -45,6 +45,14 @@ class DataLevel {
   // A level was won (GameScene::GAME_CHARPTER / GAME_LEVEL, stars from Flag::getStarRate, score
   // Flag::num_usr_score): keeps the better stars and score, opens the next level and hands the
   // leaderboard total to the host.
+  // Each of these is saved in one transaction: a process killed on the way keeps all it earned
+  // or nothing of it.
   static void setDataForSuccess();
+  // Pays `price` coins for `count` of booster `booster`; false, changing nothing, when the coins
+  // are short.
+  static bool buyBoosters(int booster, int count, int price);
+  // Marks chest 1-3 of a chapter claimed and gives what it holds: chest 1 one `booster`, chest 2
+  // `coins`, chest 3 two of each booster.
+  static void claimChest(int chapter, int chest, int booster, int coins);
   static void submitScore(int total);
 };

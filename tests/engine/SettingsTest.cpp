@@ -1,6 +1,6 @@
 // The settings store: defaults, durability across a killed process (once, and a thousand times in
-// the middle of saving), a corrupt file moved aside,
-// and stores that are busy or cannot be written left alone and said so once.
+// the middle of saving), a corrupt file moved aside, stores that are busy or cannot be written
+// left alone and said so once, and transactions kept whole.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -294,4 +294,40 @@ TEST_F(StoreTrouble, AFileWithoutWriteAccessIsReadNotMoved) {
   EXPECT_EQ(notKeptLines(), 1);
   EXPECT_TRUE(s.movedAsidePath().empty());
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A transaction is all on disk or none of it: one the store cannot take (another program holds
+// it) lives on for the session, with nothing of it in the file; while one is open, no other
+// program can write in between its values.
+TEST_F(StoreTrouble, ATransactionIsKeptWholeOrLivesOnForTheSession) {
+  for (const bool heldBefore : {true, false}) {
+    SCOPED_TRACE(heldBefore ? "held by another program" : "another program tries meanwhile");
+    told.clear();
+    const std::string path = freshPath("transaction.sqlite");
+    { Settings(path).setIntegerForKey("usr_coins", 5); }
+    Settings s(path);
+    OtherProgram other(path);
+    if (heldBefore) {
+      ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    }
+    {
+      Settings::Transaction t(s);
+      s.setIntegerForKey("usr_coins", 7);
+      {
+        Settings::Transaction inner(s);  // joins the outer one
+        s.setIntegerForKey("usr_magic1", 9);
+      }
+      if (!heldBefore) {
+        EXPECT_NE(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+      }
+    }
+    EXPECT_EQ(s.getIntegerForKey("usr_coins", 0), 7);
+    EXPECT_EQ(s.getIntegerForKey("usr_magic1", 0), 9);
+    other.exec("COMMIT");
+    Settings after(path);
+    EXPECT_EQ(s.kept(), !heldBefore);
+    EXPECT_EQ(told.size(), heldBefore ? 1u : 0u);
+    EXPECT_EQ(after.getIntegerForKey("usr_coins", 0), heldBefore ? 5 : 7);
+    EXPECT_EQ(after.getIntegerForKey("usr_magic1", 2), heldBefore ? 2 : 9);
+  }
 }

@@ -330,9 +330,14 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
         << driver.error() << "\n";
     return 2;
   }
+  bool unsettled = false;
   for (const Swap& s : r.swaps) {
-    PlayDriver::Turn t =
-        s.booster ? driver.useBooster(s.booster, s.from) : driver.swap(s.from, s.to);
+    // A booster on a cell that is not part of the level is refused at once, as the game refuses
+    // a blocked one: a tap there would land on whatever is drawn over it (the booster panel).
+    const bool offBoard = s.booster && !Cube::isExist(GameScene::getCube(s.from));
+    PlayDriver::Turn t = offBoard    ? PlayDriver::Turn()
+                         : s.booster ? driver.useBooster(s.booster, s.from)
+                                     : driver.swap(s.from, s.to);
     // ===== Goals and dialogs: a decided level shows its result dialog after its short wait =====
     if (driver.scene() && driver.scene()->pendingEnd != Flag::kEndNone)
       driver.headless().stepUntil(
@@ -342,9 +347,15 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
           },
           kResultWaitFrames);
     // ===== end of goals and dialogs =====
-    if (!driver.settled())
+    if (!driver.settled()) {
       err << "swap " << s.text << ": the turn did not settle in " << t.frames
           << " frames: " << Fall::stillToDo() << "\n";
+      unsettled = true;
+    } else if (r.settleFrames > 0 && t.frames > r.settleFrames) {
+      err << "swap " << s.text << ": the turn took " << t.frames
+          << " frames to settle, more than --settle-frames " << r.settleFrames << "\n";
+      unsettled = true;
+    }
     Prompt prompt;
     if (GameScene::dialogVideo || GameScene::dialogRate) prompt = answerPrompt(driver, r.answer);
     nlohmann::ordered_json line = turnLine(driver, s, t.accepted, t.frames);
@@ -354,7 +365,7 @@ int run(const Request& r, std::ostream& out, std::ostream& err) {
     }
     out << line.dump() << "\n";
   }
-  return 0;
+  return unsettled ? 1 : 0;
 }
 
 }  // namespace sim

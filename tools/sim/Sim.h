@@ -44,6 +44,9 @@ struct Request {
   // ===== end of second chances and gifts =====
   // Boosters owned (hammer, bomb, same colour) before the level starts; -1 keeps the store's.
   int boosters[3] = {-1, -1, -1};
+  // A turn that takes more frames than this to settle counts as one that did not; 0: the play
+  // driver's own limit.
+  int settleFrames = 0;
 };
 
 // "C-L" with a chapter and a level from 1; false with a message.
@@ -67,8 +70,9 @@ nlohmann::ordered_json turnLine(const PlayDriver& driver, const Swap& swap, bool
 // Every cell in index order.
 nlohmann::ordered_json boardJson();
 
-// Plays the request and writes its lines to out. Returns 0, or 2 after a message on err when
-// the level or the board file cannot be used.
+// Plays the request and writes its lines to out. Returns 0; 1 when a turn did not settle (each
+// said on err, and play goes on with the next swap); 2 after a message on err when the level or
+// the board file cannot be used.
 int run(const Request& r, std::ostream& out, std::ostream& err);
 
 }  // namespace sim

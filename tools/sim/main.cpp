@@ -2,7 +2,7 @@
 // per swap.
 //   orchardale-sim --level C-L [--levels DIR] [--seed S] [--board FILE] [--fails N] [--video]
 //                  [--answer close|video|coins|rate] [--coins N] [--gift KIND:NUM:COLOR]
-//                  [--boosters H,B,S] (--swap A-B | --use KIND:CELL)...
+//                  [--boosters H,B,S] [--settle-frames F] (--swap A-B | --use KIND:CELL)...
 //   orchardale-sim --level C-L [--levels DIR] [--seed S] --random N [--max-swaps M]
 //                  [--player random|greedy|booster]
 //   orchardale-sim --generated N [--seed S] [--jobs J] [--games G] [--max-swaps M] [--out DIR]
@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
   cli.add_option("--answer", answer, "close|video|coins|rate: the answer to a second-chance offer");
   cli.add_option("--coins", r.coins, "Coin balance before the level")->check(CLI::Range(0, 999999));
   cli.add_option("--gift", gift, "KIND:NUM:COLOR: a gift set before the level");
+  cli.add_option("--settle-frames", r.settleFrames,
+                 "A turn that takes more frames than this to settle counts as one that did not "
+                 "(default: the play driver's limit, 7200)")
+      ->check(CLI::Range(1, 7200));
   int games = 0;
   cli.add_option("--random", games,
                  "Play N seeded games of random possible swaps to their ends (seeds S, S+1, ...), "

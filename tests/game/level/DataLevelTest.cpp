@@ -1,7 +1,12 @@
-// The progress store: keys, defaults and the rules of a won level.
+// The progress store: keys, defaults and the rules of a won level; each event saved whole.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <functional>
 
 #include "engine/base/Settings.h"
 #include "game/board/GameScene.h"
@@ -155,4 +160,115 @@ TEST_F(DataLevelTest, CoinRewardAddsAndRefusesBadCounts) {
   EXPECT_EQ(DataLevel::getUsrCoins(), 75);
   Java_org_playhost_cpp_AppActivity_hasCoinReward(nullptr, nullptr, 0);
   EXPECT_EQ(DataLevel::getUsrCoins(), 75);
+}
+
+// --- one event, one save
+
+namespace {
+
+// A folder in memory where there is one: a killed process loses nothing the kernel already holds,
+// so kills there are as real as on disk, without waiting for the disk at every save.
+std::string memoryFolder() {
+  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : ::testing::TempDir();
+}
+
+// Plays `event(1)`, `event(2)`, ... in a child process on the store at `path`, telling the parent
+// over a pipe before each, and kills it after it has started `kills` of them (or when it has
+// played them all): the kill lands in the middle of one event's saving as often as not.
+void killWhilePlaying(const std::string& path, int kills, int events,
+                      const std::function<void(int)>& event) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    ox::Settings::reopen(path);
+    for (int i = 1; i <= events; ++i) {
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+      event(i);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  int seen = 0, started = 0;
+  while (seen < kills && read(fds[0], &started, sizeof started) == sizeof started) ++seen;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(fds[0]);
+}
+
+}  // namespace
+
+// Everything a win, a purchase or a claimed chest earns is kept together: processes killed in the
+// middle of saving leave each event's values all there or all absent, never a part.
+TEST_F(DataLevelTest, AProcessKilledWhileSavingKeepsAllOfAnEventOrNone) {
+  struct Case {
+    const char* event;
+    int events;
+    std::function<void(int)> play;                  // event i, in the child
+    std::function<std::string(ox::Settings&)> odd;  // what is out of step, or ""
+  } cases[] = {
+      {"win", 47, [this](int i) { win(1, i, 1 + i % 3, 100 * i); },
+       [](ox::Settings& s) {
+         for (int l = 1; l <= 47; ++l) {
+           const bool best = s.getIntegerForKey("charpter1_level_best" + std::to_string(l), 0) > 0;
+           const int state = s.getIntegerForKey("charpter1_level" + std::to_string(l), 4);
+           const bool stars = state >= 1 && state <= 3;
+           const bool next = s.getIntegerForKey("charpter1_level" + std::to_string(l + 1), 4) != 4;
+           if (best != stars || stars != next)
+             return "level 1-" + std::to_string(l) + ": best score " + (best ? "kept" : "lost") +
+                    ", stars " + (stars ? "kept" : "lost") + ", next level " +
+                    (next ? "open" : "locked");
+         }
+         return std::string();
+       }},
+      {"purchase", 200,
+       [](int) {
+         if (DataLevel::getUsrCoins() == 0) DataLevel::setUsrCoins(100000);  // the first time
+         DataLevel::buyBoosters(1, 3, 100);
+       },
+       [](ox::Settings& s) {
+         const int coins = s.getIntegerForKey("usr_coins", 0);
+         const int bombs = s.getIntegerForKey("usr_magic1", 2);
+         if (coins == 0) return std::string(bombs == 2 ? "" : "bombs without coins");
+         const int bought = (100000 - coins) / 100;
+         return bombs == 2 + 3 * bought
+                    ? std::string()
+                    : std::to_string(bought) + " packs paid, " + std::to_string(bombs) + " bombs";
+       }},
+      {"claimed chest", 12,
+       [](int i) { DataLevel::claimChest(2 + (i - 1) / 3, 1 + (i - 1) % 3, 1, 50); },
+       [](ox::Settings& s) {
+         int claimed[4] = {};
+         for (int c = 2; c <= 5; ++c)
+           for (int k = 1; k <= 3; ++k)
+             claimed[k] += s.getIntegerForKey(
+                               "bonus_chp" + std::to_string(c) + "_" + std::to_string(k), 0) == 2;
+         const int coins = s.getIntegerForKey("usr_coins", 0);
+         const int hammers = s.getIntegerForKey("usr_magic0", 2);
+         const int bombs = s.getIntegerForKey("usr_magic1", 2);
+         if (coins != 50 * claimed[2] || hammers != 2 + 2 * claimed[3] ||
+             bombs != 2 + claimed[1] + 2 * claimed[3])
+           return std::to_string(claimed[1] + claimed[2] + claimed[3]) + " chests claimed, " +
+                  std::to_string(coins) + " coins, " + std::to_string(hammers) + " hammers, " +
+                  std::to_string(bombs) + " bombs";
+         return std::string();
+       }},
+  };
+  const std::string path =
+      memoryFolder() + "/orch-one-save-" + std::to_string(getpid()) + ".sqlite";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    for (int round = 0; round < 150; ++round) {
+      for (const char* suffix : {"", "-journal"}) std::remove((path + suffix).c_str());
+      killWhilePlaying(path, 1 + round % c.events, c.events, c.play);
+      ox::Settings after(path);
+      ASSERT_TRUE(after.movedAsidePath().empty());
+      const std::string odd = c.odd(after);
+      ASSERT_EQ(odd, "") << "round " << round;
+    }
+  }
+  for (const char* suffix : {"", "-journal"}) std::remove((path + suffix).c_str());
 }

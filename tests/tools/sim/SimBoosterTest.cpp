@@ -22,8 +22,8 @@ const std::string kQuiet = kFixtures + "/sim/purple-three.txt";
 
 using SimRun = testsupport::ProgramRun;
 
-SimRun sim(const std::string& args, bool withErrors = false) {
-  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim --levels " + kLevels + " " +
+SimRun sim(const std::string& args, bool withErrors = false, const std::string& levels = kLevels) {
+  std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim --levels " + levels + " " +
                     args + (withErrors ? " 2>&1" : " 2>/dev/null");
   return testsupport::runProgram(cmd);
 }
@@ -131,5 +131,31 @@ TEST(SimBoosters, BadBoosterArgumentsExitWithAMessage) {
     SimRun r = sim(c.args, true);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+// A booster aimed at a cell the level does not use is refused at once, whatever the booster:
+// nothing is tapped there (the booster panel may be drawn over it), nothing is spent, no frame
+// runs, and the next swap plays as if it had not been asked.
+TEST(SimBoosters, ABoosterOnAHiddenCellIsRefusedAtOnce) {
+  // Level 9-5 of the board fixtures hides cells 7, 8, 16, 17, ... and the bottom rows 63-80.
+  const std::string board = kFixtures + "/levels/board";
+  const std::string level = "--level 9-5 --seed 40004 --boosters 99,99,99 --swap 21-30 ";
+  SimRun plain = sim(level + "--swap 13-22", false, board);
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  const auto want = lines(plain.out);
+  ASSERT_EQ(want.size(), 2u);
+  for (const char* use : {"hammer:75", "bomb:75", "same:75", "bomb:7", "hammer:80"}) {
+    SCOPED_TRACE(use);
+    SimRun r = sim(level + "--use " + use + " --swap 13-22", false, board);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto v = lines(r.out);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[1]["use"], use);
+    EXPECT_FALSE(v[1]["accepted"]);
+    EXPECT_EQ(v[1]["frames"], 0);
+    EXPECT_EQ(v[1]["magic"], nlohmann::json({99, 99, 99}));
+    EXPECT_EQ(v[1]["board"], v[0]["board"]);
+    EXPECT_EQ(v[2], want[1]) << "the next swap plays as without the booster";
   }
 }

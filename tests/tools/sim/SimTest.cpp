@@ -225,3 +225,32 @@ TEST(SimRandom, GamesPlayToTheirEndsAndSumUp) {
   // The same seeds play the same games.
   EXPECT_EQ(sim("--level 2-1 --seed 4 --random 3").out, r.out);
 }
+
+// A swap list whose turn does not settle in time says so on stderr and ends with status 1; play
+// goes on with the next swap. --settle-frames makes any turn longer than it count as one.
+TEST(SimArguments, ARunWithATurnThatDidNotSettleEndsWithStatusOne) {
+  struct Case {
+    const char* settle;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"", 0, ""},
+      {"--settle-frames 7200", 0, ""},
+      {"--settle-frames 5", 1, "swap 50-41: the turn took "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settle);
+    SimRun r = sim(std::string("--level 1-1 --swap 50-41 --swap 40-41 ") + c.settle, true);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"swap\":\"40-41\""), std::string::npos) << "the next swap is played";
+    if (!*c.says) {
+      EXPECT_EQ(r.out.find("settle"), std::string::npos) << r.out;
+    }
+  }
+  for (const char* bad : {"--settle-frames 0", "--settle-frames 7201", "--settle-frames x"}) {
+    SimRun r = sim(std::string("--level 1-1 --swap 50-41 ") + bad, true);
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.out.find("--settle-frames"), std::string::npos) << r.out;
+  }
+}
