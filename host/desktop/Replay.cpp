@@ -142,6 +142,7 @@ struct Recorder {
   FILE* file = nullptr;
   std::string path;
   uint64_t startFrame = 0;  // the frame the level started on
+  std::string header;       // the attempt's first lines, until its first input opens the file
 };
 
 Recorder*& recorder() {
@@ -156,6 +157,7 @@ std::string& lastPath() {
 void closeAttempt(Recorder& r) {
   if (r.file) std::fclose(r.file);
   r.file = nullptr;
+  r.header.clear();
 }
 
 // Keeps the newest kKeep attempt files of the folder (their names sort by age).
@@ -198,16 +200,27 @@ void levelStarted(int chapter, int level) {
   std::snprintf(name, sizeof name, "attempt-%06ld-%d-%d.txt", nextNumber(r->folder), chapter,
                 level);
   r->path = r->folder + "/" + name;
-  lastPath() = r->path;
-  r->file = std::fopen(r->path.c_str(), "w");
-  if (!r->file) {
-    ox::log("replays: cannot write %s; this attempt is not kept", r->path.c_str());
-    return;
-  }
-  std::fputs(replayHeader(f).c_str(), r->file);
-  std::fflush(r->file);
+  // The file is written with the attempt's first input: a level left untouched (stepped past
+  // with the arrow keys) keeps none and pushes no attempt out.
+  r->header = replayHeader(f);
   r->startFrame = ox::Director::getInstance()->getTotalFrames();
-  prune(r->folder);
+}
+
+bool openAttempt(Recorder& r) {
+  if (r.file) return true;
+  if (r.header.empty()) return false;
+  const std::string header = std::move(r.header);
+  r.header.clear();
+  lastPath() = r.path;
+  r.file = std::fopen(r.path.c_str(), "w");
+  if (!r.file) {
+    ox::log("replays: cannot write %s; this attempt is not kept", r.path.c_str());
+    return false;
+  }
+  std::fputs(header.c_str(), r.file);
+  std::fflush(r.file);
+  prune(r.folder);
+  return true;
 }
 
 bool inLevel() {
@@ -220,7 +233,7 @@ bool inLevel() {
 
 void observed(ox::EventDispatcher::InputKind kind, ox::Vec2 p, ox::KeyCode key) {
   Recorder* r = recorder();
-  if (!r || !r->file) return;
+  if (!r || (!r->file && r->header.empty())) return;
   if (!inLevel()) {  // the attempt ended: back in the menus
     closeAttempt(*r);
     return;
@@ -232,6 +245,7 @@ void observed(ox::EventDispatcher::InputKind kind, ox::Vec2 p, ox::KeyCode key) 
     closeAttempt(*r);
     return;
   }
+  if (!openAttempt(*r)) return;
   using K = ox::EventDispatcher::InputKind;
   ox::ScriptEvent e{frame,
                     {kind == K::Down   ? ox::InputEvent::Down

@@ -1,5 +1,6 @@
 // Replays: an attempt recorded while playing gives the same board when played back, whatever the
-// process drew before; the recorder keeps the newest attempts; bad replay files say where.
+// process drew before; the recorder keeps the newest attempts, each written with its first input;
+// bad replay files say where.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -134,6 +135,10 @@ TEST_F(ReplayTest, TheRecorderKeepsTheNewestAttempts) {
   AppDelegate app;
   ox::Headless h(app);
   h.step(2);
+  h.touchDown({5, 5});  // the attempt's first input writes it
+  h.step(1);
+  h.touchUp({5, 5});
+  h.step(1);
   EXPECT_EQ(ReplayRecorder::lastFile(), (folder / "attempt-000026-2-2.txt").string());
   int kept = 0;
   for (auto& e : fs::directory_iterator(folder)) {
@@ -183,4 +188,52 @@ TEST(ReplayFile, BadFilesSayWhere) {
   ASSERT_EQ(r.events.size(), 2u);
   EXPECT_EQ(replayFrames(r), 216000 + 600);
   EXPECT_EQ(scriptLine(r.events[0]), "5 key 6");
+}
+
+namespace {
+
+int attempts(const fs::path& folder) {
+  int n = 0;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(folder, ec))
+    n += e.path().filename().string().rfind("attempt-", 0) == 0;
+  return n;
+}
+
+}  // namespace
+
+// A level left without a touch or a key (stepped past from the pause dialog) keeps no attempt and
+// pushes none of the kept ones out; its first input writes it, header first.
+TEST_F(ReplayTest, AnAttemptIsWrittenWithItsFirstInputOnly) {
+  const fs::path folder = dir / ReplayRecorder::kFolder;
+  ReplayRecorder::install(folder.string(), 480, 800);
+  AppDelegate::launchChapter = 2;
+  AppDelegate::launchLevel = 2;
+  AppDelegate app;
+  ox::Headless h(app);
+  ASSERT_TRUE(h.stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 600));
+  h.step(60);
+  EXPECT_EQ(attempts(folder), 0) << "no input yet";
+
+  h.touchDown({5, 5});
+  h.step(1);
+  h.touchUp({5, 5});
+  h.step(1);
+  ASSERT_EQ(attempts(folder), 1);
+  std::string text, error;
+  ASSERT_TRUE(ox::readWholeFile(ReplayRecorder::lastFile(), text));
+  ReplayFile r;
+  ASSERT_TRUE(parseReplay(text, "attempt", r, error)) << error;
+  EXPECT_EQ(r.level, 2);
+  ASSERT_EQ(r.events.size(), 2u);
+  EXPECT_EQ(r.events[0].event.kind, ox::InputEvent::Down);
+
+  // Two more levels started and left untouched.
+  for (int level : {3, 4}) {
+    GameScene::GAME_LEVEL = level;
+    ox::Director::getInstance()->replaceScene(GameScene::createScene());
+    ASSERT_TRUE(h.stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 600)) << level;
+    h.step(30);
+  }
+  EXPECT_EQ(attempts(folder), 1);
 }
