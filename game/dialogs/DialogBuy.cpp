@@ -1,5 +1,5 @@
-// DialogBuy: the booster shop: its panel and pop-in, the balance plate, the close, offer and buy
-// buttons, and the purchase.
+// DialogBuy: the booster shop: its panel and pop-in, the balance plate, the coins still missing,
+// the close, offer and buy buttons, and the purchase.
 //
 // Sections: creation; buttons; purchase.
 #include "game/dialogs/DialogBuy.h"
@@ -26,6 +26,8 @@ constexpr float kPanelScale = 0.85f;
 constexpr float kGlowTurn = 20.0f;
 constexpr float kCoinLabelScale = 0.55f;
 constexpr float kPriceScale = 0.85f;
+constexpr const char* kMissingFont = "fnt/fnt_mt.fnt";
+constexpr float kMissingScale = 0.5f;
 
 // A touch that begins on the button gives press feedback; on release, after kActDelay, `act`.
 ox::Sprite* addButton(ox::Node* dialog, ox::Node* parent, const char* file, ox::Vec2 position,
@@ -92,7 +94,35 @@ bool DialogBuy::initWithBooster(int index) {
         "fnt/fnt_buy.fnt");
     if (price) price->setScale(kPriceScale);
   }
+  showMissing();
   return true;
+}
+
+int DialogBuy::missingCoins() const {
+  const int left = magic::byIndex(booster).price - DataLevel::getUsrCoins();
+  return left > 0 ? left : 0;
+}
+
+void DialogBuy::showMissing() {
+  const int missing = missingCoins();
+  if (missing <= 0) {
+    if (missingLabel) missingLabel->setVisible(false);
+    return;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%d more coins needed", missing);
+  if (!missingLabel) {
+    missingLabel = ox::Label::createWithBMFont(kMissingFont, text, ox::TextHAlignment::CENTER);
+    missingLabel->setName(kMissingName);
+    missingLabel->setAnchorPoint({0.5f, 0.5f});
+    missingLabel->setScale(kMissingScale);
+    missingLabel->setPosition(panel ? Tools::POS(panel, 0.5f, 0.345f)
+                                    : ox::Vec2(0.5f * Flag::WIN_W, 0.5f * Flag::WIN_H));
+    (panel ? static_cast<ox::Node*>(panel) : this)->addChild(missingLabel, 3);
+  } else {
+    missingLabel->setString(text);
+    missingLabel->setVisible(true);
+  }
 }
 
 ox::Sprite* DialogBuy::getButton(const char* file) const {
@@ -126,6 +156,9 @@ bool DialogBuy::buy() {
   const magic::Booster& b = magic::byIndex(booster);
   const int coins = DataLevel::getUsrCoins();
   if (!DataLevel::buyBoosters(booster, magic::kPackSize, b.price)) {
+    // What is missing says it again; the host's offer wall may sell coins.
+    showMissing();
+    if (missingLabel) Flag::pressedAction(missingLabel, false, 1.15f);
     ADUtil::showOffer();
     return false;
   }
@@ -135,6 +168,7 @@ bool DialogBuy::buy() {
     std::snprintf(text, sizeof text, "%d", coins - b.price);
     coinLabel->setString(text);
   }
+  showMissing();
   if (picture) {
     picture->stopAllActions();
     picture->setScale(1);

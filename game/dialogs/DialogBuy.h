@@ -1,6 +1,6 @@
 // DialogBuy: the booster shop of the level scene, opened from the booster panel for one booster.
-// It sells packs of three for coins, shows the balance, leads to the host's offer wall and stays
-// open until closed; several purchases in a row are allowed.
+// It sells packs of three for coins, shows the balance and how many coins are missing, leads to
+// the host's offer wall and stays open until closed; several purchases in a row are allowed.
 #pragma once
 
 #include "engine/scene/Scene.h"
@@ -28,6 +28,11 @@ class DialogBuy : public ox::LayerColor {
   // The shop's buttons by their image file names ("btn_close.png", "btn_offer.png",
   // "btn_video_playR.png") and the balance plate ("pic_coins_label_X.png"), for its tests.
   ox::Sprite* getButton(const char* file) const;
+  // Coins the balance lacks for the price (0 when it reaches it), and the line that says so
+  // ("120 more coins needed", named kMissingName on the panel; hidden once nothing is missing).
+  int missingCoins() const;
+  ox::Label* getMissingLabel() const { return missingLabel; }
+  static constexpr const char* kMissingName = "coins_missing";
 
   // Seconds from a button's release to its action.
   static constexpr float kActDelay = 0.2f;
@@ -49,4 +54,6 @@ class DialogBuy : public ox::LayerColor {
   ox::Sprite* panel = nullptr;
   ox::Sprite* picture = nullptr;
   ox::Label* coinLabel = nullptr;
+  ox::Label* missingLabel = nullptr;
+  void showMissing();
 };

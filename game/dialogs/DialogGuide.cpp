@@ -1,6 +1,7 @@
 // DialogGuide: the lessons, the darkened layer with its copies, the finger and the swipe detector.
 //
-// Sections: lessons; creation; showing; picture and copies; finger and pulse; swipe.
+// Sections: lessons; creation; showing; picture and copies; finger and pulse; swipe; backdrop and
+// the wrong swap.
 #include "game/dialogs/DialogGuide.h"
 
 #include <cmath>
@@ -73,8 +74,9 @@ DialogGuide* DialogGuide::make(ox::Node* parent) {
 bool DialogGuide::init() {
   lesson_ = lessonOf(GameScene::GAME_CHARPTER, GameScene::GAME_LEVEL);
   if (!lesson_ || !initWithColor({0, 0, 0, kShade}, Flag::WIN_W, Flag::WIN_H)) return false;
-  // From now until the lesson's swipe, no touch reaches the board but through the copies.
-  dialogkit::swallowAllTouches(this);
+  // From now until the lesson's swipe, no touch reaches the board but through the copies; the
+  // pause button stays in reach.
+  listenBackdrop();
   makeUi();
   makeCandy();
   // A lesson without its pieces (a changed level file) would lock the board: no guide then.
@@ -170,6 +172,7 @@ void DialogGuide::setFinger(ox::Vec2 position, int direction) {
   finger->setAnchorPoint({0.5f, 1.0f});
   finger->setPosition(position);
   addChild(finger, kFingerZ);
+  finger_ = finger;
   const float L = Flag::Len;
   const ox::Vec2 by = direction == kTagUp     ? ox::Vec2(0, L)
                       : direction == kTagDown ? ox::Vec2(0, -L)
@@ -220,20 +223,82 @@ void DialogGuide::handleSprite(ox::Sprite* sprite) {
   pStart = pMove = pEnd = ox::Vec2();
   auto* l = ox::EventListenerTouchOneByOne::create();
   l->setSwallowTouches(true);
-  l->onTouchBegan = [sprite](ox::Touch* t, ox::Event*) {
+  l->onTouchBegan = [this, sprite](ox::Touch* t, ox::Event*) {
     ox::Vec2 p;
     if (!insideCopy(sprite, t, p)) return false;
     pStart = p;
+    signedTouch_ = false;
     return true;
   };
   l->onTouchMoved = [this, sprite](ox::Touch* t, ox::Event*) {
     ox::Vec2 p;
-    if (accepted_ || !insideCopy(sprite, t, p)) return;
+    if (accepted_) return;
+    if (!insideCopy(sprite, t, p)) {
+      // Dragged off the copy another way than the lesson's: a swap the lesson does not take.
+      if (!swipeCounts(sprite->getTag(), p - pStart) && isDrag(t)) signWrong(t);
+      return;
+    }
     pMove = p;
     if (swipeCounts(sprite->getTag(), pMove - pStart)) accept();
   };
   ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
                                                                                             sprite);
+}
+
+// --- backdrop and the wrong swap
+
+void DialogGuide::listenBackdrop() {
+  auto* l = ox::EventListenerTouchOneByOne::create();
+  l->setSwallowTouches(true);
+  l->onTouchBegan = [this](ox::Touch* t, ox::Event*) {
+    // The pause button takes its own touches (a phone has no other way out of a lesson).
+    if (dialogkit::touchInside(GameScene::btn_paused, t)) return false;
+    signedTouch_ = false;
+    return true;
+  };
+  l->onTouchMoved = [this](ox::Touch* t, ox::Event*) {
+    if (isVisible() && !accepted_ && isDrag(t)) signWrong(t);
+  };
+  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
+                                                                                            this);
+  auto* wheel = ox::EventListenerMouse::create();
+  wheel->onMouseScroll = [](ox::Vec2, float, ox::Event*) { return true; };
+  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel,
+                                                                                            this);
+}
+
+bool DialogGuide::isDrag(ox::Touch* t) {
+  return t->getLocation().distance(t->getStartLocation()) >= kWrongDrag * Flag::Len;
+}
+
+void DialogGuide::signWrong(ox::Touch*) {
+  // Once a touch: the finger taps twice and the two pieces shake.
+  if (signedTouch_) return;
+  signedTouch_ = true;
+  ++wrongSwaps_;
+  if (finger_) {
+    finger_->stopActionByTag(kSignTag);
+    finger_->setScale(1);
+    auto* tap =
+        ox::Sequence::create(ox::ScaleTo::create(0.1f, 1.25f), ox::ScaleTo::create(0.1f, 1),
+                             ox::ScaleTo::create(0.1f, 1.25f), ox::ScaleTo::create(0.1f, 1));
+    tap->setTag(kSignTag);
+    finger_->runAction(tap);
+  }
+  for (ox::Sprite* copy : {first_, second_}) {
+    if (!copy) continue;
+    auto home = homes_.find(copy);
+    if (home == homes_.end()) home = homes_.emplace(copy, copy->getPosition()).first;
+    copy->stopActionByTag(kSignTag);
+    copy->setPosition(home->second);
+    const float d = 0.08f * Flag::Len;
+    auto* shake = ox::Sequence::create(
+        ox::MoveBy::create(0.05f, {d, 0}), ox::MoveBy::create(0.1f, {-2 * d, 0}),
+        ox::MoveBy::create(0.1f, {2 * d, 0}), ox::MoveBy::create(0.05f, {-d, 0}),
+        ox::Place::create(home->second));
+    shake->setTag(kSignTag);
+    copy->runAction(shake);
+  }
 }
 
 void DialogGuide::accept() {

@@ -2,9 +2,11 @@
 // the lesson's pieces stand on top at their cells, the two pieces to swap pulse, a finger slides
 // from one to the other and a picture explains the move. Only the lesson's swipe on one of the two
 // pulsing copies gets through; it removes the guide and the swap controller swaps the two board
-// pieces on its next frame.
+// pieces on its next frame. Another swap tried gets a sign (the finger taps, the pieces shake);
+// the pause button stays in reach.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,8 @@
 
 namespace ox {
 class Sprite;
-}
+class Touch;
+}  // namespace ox
 class Cube;
 
 class DialogGuide : public ox::LayerColor {
@@ -68,6 +71,13 @@ class DialogGuide : public ox::LayerColor {
   // The highlighted copies (first, then second), for tests and screenshots.
   ox::Sprite* firstCopy() const { return first_; }
   ox::Sprite* secondCopy() const { return second_; }
+  ox::Sprite* finger() const { return finger_; }
+  // Swaps tried that the lesson does not take (each answered by the finger's double tap and the
+  // pieces' shake, tagged kSignTag).
+  int wrongSwaps() const { return wrongSwaps_; }
+  static constexpr int kSignTag = 7301;
+  // A drag this long (of a cell) is a swap tried.
+  static constexpr float kWrongDrag = 0.5f;
 
  protected:
   DialogGuide() = default;
@@ -78,9 +88,17 @@ class DialogGuide : public ox::LayerColor {
   ox::Sprite* copyOf(int cellIndex);
   // The lesson's swipe was made: the board gets the swap.
   void accept();
+  // The darkened layer takes every touch but the pause button's; a drag on it is a wrong swap.
+  void listenBackdrop();
+  static bool isDrag(ox::Touch* t);
+  void signWrong(ox::Touch* t);
 
   const Lesson* lesson_ = nullptr;
   ox::Sprite* first_ = nullptr;
   ox::Sprite* second_ = nullptr;
+  ox::Sprite* finger_ = nullptr;
   bool accepted_ = false;
+  int wrongSwaps_ = 0;
+  bool signedTouch_ = false;  // the touch going on has had its sign
+  std::map<ox::Sprite*, ox::Vec2> homes_;
 };

@@ -1,16 +1,19 @@
-// DialogSuccess: the win dialog's two layouts, its banner and its star reveal.
+// DialogSuccess: the win dialog's two layouts, its banner, its star reveal and the coins earned.
 //
-// Sections: creation; full layout; native layout; stars and banner.
+// Sections: creation; full layout; native layout; stars, coins and banner.
 #include "game/dialogs/DialogSuccess.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/goals/LabelCommon.h"
+#include "game/level/DataLevel.h"
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
 
@@ -27,6 +30,9 @@ constexpr float kNativeButtonScale = 0.8f;
 DialogSuccess* DialogSuccess::make() {
   Flag::playSound(kSoundWin);
   auto* d = new DialogSuccess();
+  // A host without a store pays for the win in coins: once, as the dialog opens.
+  d->earned = ADUtil::coinsForWin(Flag::getStarRate());
+  if (d->earned > 0 && !DataLevel::addUsrCoins(d->earned)) d->earned = 0;
   if (!d->init()) {
     delete d;
     return nullptr;
@@ -54,6 +60,7 @@ void DialogSuccess::makeUi() {
                           Tools::POS(bg, 0.821f, 0.63f)};
   come_completed();
   makeStars("win_star_off", "win_star_on", at, 1.0f, true);
+  showEarned(Tools::POS(bg, 0.5f, 0.47f), 0.6f);
   Move_out(bg);
 }
 
@@ -71,11 +78,24 @@ void DialogSuccess::makeUi_native() {
   const ox::Vec2 at[3] = {Tools::POS(bg, 0.09f, 0.85f), Tools::POS(bg, 0.2f, 0.85f),
                           Tools::POS(bg, 0.31f, 0.85f)};
   makeStars("win_star_off", "win_star_on", at, 0.6f, false);
+  showEarned(Tools::POS(bg, 0.2f, 0.7f), 0.45f);
   makeScale_0(retry);
   makeScale_1(next);
 }
 
-// --- stars and banner
+// --- stars, coins and banner
+
+void DialogSuccess::showEarned(ox::Vec2 at, float scale) {
+  if (earned <= 0 || !bg) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "+%d coins", earned);
+  ox::Label* l = ox::Label::createWithBMFont("fnt/fnt_mt.fnt", text, ox::TextHAlignment::CENTER);
+  l->setName(kEarnedName);
+  l->setAnchorPoint({0.5f, 0.5f});
+  l->setPosition(at);
+  l->setScale(scale);
+  bg->addChild(l, 3);
+}
 
 void DialogSuccess::makeStars(const std::string& offFrame, const std::string& onFrame,
                               const ox::Vec2* at, float scale, bool numbered) {

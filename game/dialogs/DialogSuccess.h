@@ -1,5 +1,6 @@
 // DialogSuccess: the win dialog: score, chapter and level, one to three stars revealed one after
-// another with their sounds, and buttons to leave, replay or go on to the next level.
+// another with their sounds, the coins the win earned where the host sells none, and buttons to
+// leave, replay or go on to the next level.
 #pragma once
 
 #include <string>
@@ -21,6 +22,11 @@ class DialogSuccess : public ResultDialog {
   void showStarWithAction(ox::Sprite* star, int index);
   void onExit() override;
 
+  // Coins this win added to the balance (ADUtil::coinsForWin), shown as "+N coins" on the
+  // panel under a label of that name; 0 where the host sells coins.
+  int coinsEarned() const { return earned; }
+  static constexpr const char* kEarnedName = "coins_earned";
+
   // Tags of the bottom pair.
   static constexpr int kTagRetry = 2;
   static constexpr int kTagNext = 0;
@@ -37,4 +43,7 @@ class DialogSuccess : public ResultDialog {
  private:
   void makeStars(const std::string& offFrame, const std::string& onFrame, const ox::Vec2* at,
                  float scale, bool numbered);
+  void showEarned(ox::Vec2 at, float scale);
+
+  int earned = 0;
 };

@@ -12,6 +12,7 @@
 
 namespace {
 constexpr const char* kStarLit = "prog_star_up.png";
+constexpr const char* kStarOff = "prog_star.png";
 constexpr float kSteps[3] = {30, 60, 90};
 
 // The running level scene, if any (the bar is one of its nodes).
@@ -36,8 +37,9 @@ void StarProgress::update(float) {
   // seconds) left, at least one. The marks show those, so the result never gives more.
   const bool won = MoveBonus::flag_movebonus || GameScene::dialogSuccess != nullptr ||
                    (g && g->pendingEnd == Flag::kEndWinPending);
-  if (won != won_) Flag::flag_update_prog = true;
-  won_ = won;
+  const int phase = (won ? 1 : 0) + (GameScene::dialogSuccess ? 1 : 0);
+  if (phase != phase_) Flag::flag_update_prog = true;
+  phase_ = phase;
   if (won && MoveBonus::flag_movebonus) Flag::flag_update_prog = true;  // the bonus adds stars
   refresh(won);
 }
@@ -56,12 +58,22 @@ void StarProgress::refresh(bool won) {
   // The bar reaches at least the last lit mark, so a star lit by the moves left sits on it.
   if (lit > 0) p = std::max(p, kSteps[lit - 1]);
   if (auto* bar = dynamic_cast<ox::ProgressTimer*>(GameScene::progTimer)) bar->setPercentage(p);
-  // The marks stand at the star steps 0.3, 0.6 and 0.9 of Flag::getStarRate; once lit they stay.
+  // The marks stand at the star steps 0.3, 0.6 and 0.9 of Flag::getStarRate; once lit they stay
+  // while the level is played. When the result is up they show its stars exactly: the bar can
+  // slip back a little as the move bonus ends (its band counts the bonus's points faster).
+  const bool final = GameScene::dialogSuccess != nullptr;
+  const int shown = final ? Flag::getStarRate() : lit;
   ox::Sprite* marks[3] = {GameSwap::sp_star0, GameSwap::sp_star1, GameSwap::sp_star2};
-  for (int i = 0; i < 3; ++i)
-    if (marks[i] && i < lit && marks[i]->getName() != kStarLit) {
+  for (int i = 0; i < 3; ++i) {
+    if (!marks[i]) continue;
+    const bool on = marks[i]->getName() == kStarLit;
+    if (i < shown && !on) {
       marks[i]->setTexture(kStarLit);
       marks[i]->setName(kStarLit);
+    } else if (final && i >= shown && on) {
+      marks[i]->setTexture(kStarOff);
+      marks[i]->setName(kStarOff);
     }
+  }
   Flag::flag_update_prog = false;
 }

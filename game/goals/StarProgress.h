@@ -18,5 +18,5 @@ class StarProgress : public ox::Node {
 
  protected:
   StarProgress() = default;
-  bool won_ = false;
+  int phase_ = 0;  // 0 playing, 1 won, 2 the result up
 };

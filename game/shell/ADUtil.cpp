@@ -66,6 +66,10 @@ void ADUtil::Show_Full() {
   if (flag_hasAD) host().callStaticVoid("show_full", "()V");
 }
 
+int ADUtil::coinsForWin(int stars) {
+  const int coins = host().callStaticInt("coinsForWin", "(I)I", {stars});
+  return coins > 0 ? coins : 0;
+}
 void ADUtil::showOffer() {
   host().callStaticVoid("showOffer", "()V");
 }

@@ -31,6 +31,9 @@ class ADUtil {
   static void Show_Full();
 
   // --- not gated
+  // Coins a won level earns where the host has no store to sell them ("coinsForWin", with the
+  // stars of the win); 0 where the host sells coins (no such call). Never below 0.
+  static int coinsForWin(int stars);
   static void showOffer();
   static void showMoreApp();
   // The store's leaderboard page ("rank", an activity call).

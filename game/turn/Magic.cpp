@@ -81,14 +81,11 @@ void listen(ox::Node* node, ox::EventListenerTouchOneByOne* l) {
                                                                                             node);
 }
 
-// A booster the player has none of: the shop for it, or the host's offer wall when the coins do
-// not reach its price.
+// A booster the player has none of: its shop, with the price and, when the coins do not reach
+// it, how many are missing (the shop leads on to the host's offer wall from there). One shop at
+// a time.
 void openShopOrOffer(int index) {
-  if (DataLevel::getUsrCoins() < magic::byIndex(index).price) {
-    ADUtil::showOffer();
-    return;
-  }
-  if (!GameScene::layerAnimation_2) return;
+  if (!GameScene::layerAnimation_2 || DialogBuy::isOpen()) return;
   if (DialogBuy* shop = DialogBuy::make(index)) GameScene::layerAnimation_2->addChild(shop);
 }
 

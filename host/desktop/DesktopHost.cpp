@@ -59,6 +59,12 @@ void nothingBehind(const char* call, const char* what) {
 
 }  // namespace
 
+int DesktopHost::coinsForWin(int stars) {
+  if (stars < 1) stars = 1;
+  if (stars > 3) stars = 3;
+  return kCoinsPerWin + kCoinsPerStar * stars;
+}
+
 bool DesktopHost::giftAt(long second) {
   return second % 3 == 0;
 }
@@ -111,6 +117,10 @@ void DesktopHost::install(const std::string& dataDir) {
   // No rewarded videos: a lost level is never offered one, and a request plays nothing.
   b.registerStatic(A, "can_PlayVideo", "()Z", [](const Args&) -> long long { return 0; });
   staticV("play_Video", "()V", [](const Args&) { nothingBehind("play_Video", kNoVideos); });
+
+  // No store to sell coins: a won level earns them instead.
+  b.registerStatic(A, "coinsForWin", "(I)I",
+                   [](const Args& a) -> long long { return coinsForWin(a.empty() ? 1 : a[0]); });
 
   // No store: offers, other games and the rating page open nothing.
   staticV("showOffer", "()V", [](const Args&) { nothingBehind("showOffer", kNoStore); });

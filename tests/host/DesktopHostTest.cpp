@@ -63,6 +63,7 @@ TEST_F(DesktopHostTest, AnswersEveryMethodOfTheGame) {
                               {"rate", "()V"},
                               {"MyExit", "()V"},
                               {"get_Y_Button", "()I"},
+                              {"coinsForWin", "(I)I"},
                               {"getObj", "()Ljava/lang/Object;"}};
   const char* methods[][2] = {
       {"ad_on_win", "()Z"},     {"ad_on_fail", "()Z"},         {"ad_on_paused", "()Z"},
@@ -117,6 +118,21 @@ TEST_F(DesktopHostTest, CallsWithNothingBehindThemSaySoInTheLogAndLeaveNoTrace) 
         << c.name << ": " << ox::logCapture();
   }
   EXPECT_EQ(read(DesktopHost::kAnalyticsFile), "") << "nothing recorded as shown or played";
+}
+
+// With no store to buy coins in, a win earns them: a few for the win and more for each star, so
+// that the cheapest pack of boosters (300) comes after about five wins of three stars.
+TEST_F(DesktopHostTest, AWinEarnsCoinsByItsStars) {
+  const struct { int stars, coins; } cases[] = {{1, 40}, {2, 50}, {3, 60}, {0, 40}, {7, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stars);
+    EXPECT_EQ(ADUtil::coinsForWin(c.stars), c.coins);
+  }
+  int wins = 0;
+  for (int coins = 0; coins < 300; coins += ADUtil::coinsForWin(3)) ++wins;
+  EXPECT_EQ(wins, 5);
+  HostBridge::instance().clear();
+  EXPECT_EQ(ADUtil::coinsForWin(3), 0) << "a host that sells coins has no such call";
 }
 
 TEST_F(DesktopHostTest, GiftNowAndThenFromTheClock) {

@@ -233,7 +233,8 @@ void offers(Studio& s) {
 // fail-goals-left: level 1-12 lost with some of its goals still open; score-goal: the score-only
 // level 1-16 with its target in the goal panel; goal-dialog-record: its goal dialog with the
 // best score and stars of an earlier win; chapter-reward-ready: chapter 1 with its first star
-// reward waiting and offered.
+// reward waiting and offered; shop-coins-short: an empty booster's shop with the coins missing;
+// level-grid-next: the next level to play marked.
 void progress(Studio& s) {
   if (s.play(s.folders().levels, 1, 12, 5)) {
     Flag::num_usr_candy0 = Flag::num_target_candy0 > 3 ? Flag::num_target_candy0 - 3 : 0;
@@ -269,6 +270,19 @@ void progress(Studio& s) {
   } else {
     ++s.failed;
   }
+  // shop-coins-short: the hammer tapped with none left and 180 of its 300 coins.
+  s.fresh();
+  DataLevel::setMagicNum(0, 0);
+  DataLevel::setUsrCoins(180);
+  if (s.play(s.folders().fixtures + "/levels/boosters", 2, 3, 5)) {
+    if (ox::Node* panel = s.driver().scene()->magicPanel)
+      if (ox::Node* hammer = panel->getChildByTag(magic::byType(magic::kHammer)->tag))
+        s.tap(hammer->getParent()->convertToWorldSpace(hammer->getPosition()));
+    s.h().step(40);
+    s.shoot("shop-coins-short-480x800.png");
+  } else {
+    ++s.failed;
+  }
   s.fresh();
   for (int level = 1; level <= 15; ++level) DataLevel::setLevelData(1, level, 3);
   DataLevel::setLevelData(1, 16, 0);
@@ -297,7 +311,8 @@ const std::vector<ShotGroup>& shotGroups() {
       {"lessons", "guide-1-1, guide-1-5", &lessons},
       {"offers", "video-offer, rating-offer", &offers},
       {"progress",
-       "fail-goals-left, score-goal, goal-dialog-record, chapter-reward-ready, level-grid-next",
+       "fail-goals-left, score-goal, goal-dialog-record, shop-coins-short, chapter-reward-ready, "
+       "level-grid-next",
        &progress},
   };
   return groups;

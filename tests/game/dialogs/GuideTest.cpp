@@ -1,6 +1,7 @@
 // The lesson guide of chapter 1 levels 1 to 5: when it shows, which swipes get through (only the
-// lesson's, on one of its two pulsing pieces), finger positions outside a copy, the levels without
-// a guide, and a replay showing it again.
+// lesson's, on one of its two pulsing pieces), the pause button within reach, the sign a wrong
+// swap gets, finger positions outside a copy, the levels without a guide, and a replay showing it
+// again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -140,23 +141,80 @@ TEST_F(GuideTest, AFingerOutsideTheCopyIsIgnoredAndCountsAgainBackInside) {
   EXPECT_EQ(Flag::flag_boom_swaptimes, 1);
 }
 
-TEST_F(GuideTest, WhileTheGuideIsUpNothingElseCanBeTouched) {
+TEST_F(GuideTest, WhileTheGuideIsUpOnlyThePauseButtonAndTheLessonGetThrough) {
   play(1, 1);
   // Hidden at first, it already holds the board.
   swipe(59, kRight);
+  EXPECT_FALSE(Flag::flag_touch_start);
+  EXPECT_EQ(Flag::flag_boom_swaptimes, 0);
+  h().step(20);
+  ASSERT_TRUE(GameScene::dialogGuide && GameScene::dialogGuide->isVisible());
+  // A phone player's way out of a lesson: the pause button pauses.
   ASSERT_NE(GameScene::btn_paused, nullptr);
   const ox::Size s = GameScene::btn_paused->getContentSize();
   const ox::Vec2 pause = GameScene::btn_paused->convertToWorldSpace({s.width / 2, s.height / 2});
   h().touchDown(pause);
   h().step(1);
   h().touchUp(pause);
-  h().step(5);
-  EXPECT_EQ(GameScene::STATE_OF_GAME, 1) << "no pause";
-  EXPECT_EQ(GameScene::dialogPaused, nullptr);
-  EXPECT_FALSE(Flag::flag_touch_start);
-  // The lesson's swipe works before the guide shows, too.
+  ASSERT_TRUE(h().stepUntil([] { return GameScene::dialogPaused != nullptr; }, 5));
+  EXPECT_FALSE(Flag::flag_touch_start) << "the lesson has not started the level";
+  // Closed again (the back key), the lesson waits where it was and its swipe works.
+  h().step(60);
+  h().key(ox::KeyCode::BACK);
+  ASSERT_TRUE(h().stepUntil([] { return GameScene::dialogPaused == nullptr; }, 60));
+  EXPECT_EQ(GameScene::STATE_OF_GAME, 1);
+  ASSERT_NE(GameScene::dialogGuide, nullptr);
   swipe(50, kUp);
   EXPECT_EQ(GameScene::dialogGuide, nullptr);
+  driver->runUntilSettled();
+  EXPECT_EQ(Flag::flag_boom_swaptimes, 1);
+}
+
+// A swap the lesson does not take is answered: the finger taps twice and the two pieces shake,
+// once for each such drag; a tap, a short wiggle or the lesson's own swipe is not.
+TEST_F(GuideTest, AWrongSwapDuringTheLessonGetsASign) {
+  const struct {
+    const char* name;
+    int cell;
+    ox::Vec2 by;  // in cells
+    bool sign;
+  } cases[] = {
+      {"another piece dragged a cell", 59, {1, 0}, true},
+      {"another piece dragged half a cell up", 40, {0, 0.6f}, true},
+      {"a lesson piece dragged sideways off itself", 50, {1, 0}, true},
+      {"a lesson piece dragged against the lesson", 41, {0, 1}, true},
+      {"a tap", 59, {0, 0}, false},
+      {"a short wiggle", 59, {0.2f, 0}, false},
+      {"the lesson's swipe", 50, {0, 0.3f}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    play(1, 1);
+    h().step(20);
+    DialogGuide* g = GameScene::dialogGuide;
+    ASSERT_TRUE(g && g->isVisible());
+    ASSERT_NE(g->finger(), nullptr);
+    drag(centre(c.cell), {c.by * 0.5f, c.by});
+    if (c.sign) {
+      ASSERT_EQ(GameScene::dialogGuide, g);
+      EXPECT_EQ(g->wrongSwaps(), 1);
+      EXPECT_NE(g->finger()->getActionByTag(DialogGuide::kSignTag), nullptr) << "the finger taps";
+      EXPECT_NE(g->firstCopy()->getActionByTag(DialogGuide::kSignTag), nullptr);
+      EXPECT_NE(g->secondCopy()->getActionByTag(DialogGuide::kSignTag), nullptr);
+      // The pieces shake back to their cells.
+      h().step(30);
+      EXPECT_EQ(g->firstCopy()->getActionByTag(DialogGuide::kSignTag), nullptr);
+      EXPECT_NEAR(g->firstCopy()->getPositionX(), centre(50).x, 0.01);
+      // A second wrong drag gets its own sign.
+      drag(centre(59), {{0.5f, 0}, {1, 0}});
+      EXPECT_EQ(g->wrongSwaps(), 2);
+      EXPECT_EQ(Flag::flag_boom_swaptimes, 0) << "no move is made by a wrong drag";
+    } else if (GameScene::dialogGuide) {
+      EXPECT_EQ(g->wrongSwaps(), 0);
+      EXPECT_EQ(g->finger()->getActionByTag(DialogGuide::kSignTag), nullptr);
+    }
+    driver.reset();
+  }
 }
 
 TEST_F(GuideTest, OnlyTheFirstFiveLevelsOfChapterOneHaveAGuideAndAReplayShowsItAgain) {

@@ -123,17 +123,20 @@ TEST_F(MagicTest, TheHammerOnACellWithoutAPieceHitsItsBlocker) {
   EXPECT_EQ(DataLevel::getMagicNum(0), 1);
 }
 
-TEST_F(MagicTest, ABoosterAtZeroOpensTheShopOrTheOfferAndIsNeverChosen) {
+// With none left a booster opens its shop whatever the coins: the price on the buy button, and
+// when the coins fall short, how many are missing (the shop leads on to the offer wall itself).
+TEST_F(MagicTest, ABoosterAtZeroOpensItsShopWithWhatIsMissingAndIsNeverChosen) {
   const struct {
     const char* name;
     int coins;
     bool viaPlus;
-    bool shop;  // else the offer wall
+    int missing;
   } cases[] = {
-      {"button, coins for the price", 300, false, true},
-      {"button, coins short", 299, false, false},
-      {"plus sign, coins for the price", 300, true, true},
-      {"plus sign, coins short", 0, true, false},
+      {"button, coins for the price", 300, false, 0},
+      {"button, one coin short", 299, false, 1},
+      {"button, no coins", 0, false, 300},
+      {"plus sign, coins for the price", 300, true, 0},
+      {"plus sign, coins short", 120, true, 180},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,11 +150,22 @@ TEST_F(MagicTest, ABoosterAtZeroOpensTheShopOrTheOfferAndIsNeverChosen) {
     EXPECT_EQ(scene()->magicType, magic::kNone);
     EXPECT_TRUE(Flag::FLAG_TOUCH_SWAP_EN);
     DialogBuy* shop = openShop();
-    EXPECT_EQ(shop != nullptr, c.shop);
-    if (shop) {
-      EXPECT_EQ(shop->getBooster(), 0);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getBooster(), 0);
+    EXPECT_EQ(shop->missingCoins(), c.missing);
+    ox::Label* missing = shop->getMissingLabel();
+    EXPECT_EQ(missing != nullptr && missing->isVisible(), c.missing > 0);
+    if (c.missing > 0) {
+      ASSERT_NE(missing, nullptr);
+      EXPECT_EQ(missing->getString(), std::to_string(c.missing) + " more coins needed");
     }
-    EXPECT_EQ(offers, c.shop ? 0 : 1);
+    EXPECT_EQ(offers, 0) << "the shop first";
+    // A second tap while the shop is up opens no second one.
+    tap(onScreen(c.viaPlus ? plus(magic::kHammer) : button(magic::kHammer)));
+    int shops = 0;
+    for (ox::Node* n : GameScene::layerAnimation_2->getChildren())
+      shops += dynamic_cast<DialogBuy*>(n) != nullptr;
+    EXPECT_EQ(shops, 1);
   }
 }
 
