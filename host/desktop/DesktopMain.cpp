@@ -19,6 +19,7 @@
 #include "host/desktop/Options.h"
 #include "host/desktop/Replay.h"
 #include "host/desktop/RunReport.h"
+#include "host/desktop/ScratchProfile.h"
 
 namespace {
 
@@ -185,7 +186,14 @@ int runDesktop(int argc, char** argv) {
   if (!o.replay.empty() && !readReplay(o, replay)) return 2;
   const ReplayFile* r = o.replay.empty() ? nullptr : &replay;
   const std::string assets = setUpFiles(o);
-  if (r) prepareReplay(*r);
+  // A replay plays on a copy of the player's progress and keeps nothing of what it plays.
+  std::unique_ptr<ScratchProfile> scratch;
+  if (r) {
+    const std::string data = ox::FileUtils::instance().writablePath();
+    scratch = std::make_unique<ScratchProfile>(data + "/settings.sqlite");
+    if (!scratch->folder().empty()) DesktopHost::install(scratch->folder());
+    prepareReplay(*r);
+  }
   AppDelegate::useGameScenes();
   if (!assetsComplete(assets)) return 1;
   return o.headless ? runHeadless(o, r) : runWindow(o, r);

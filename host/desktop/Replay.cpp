@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogGift.h"
+#include "game/level/DataLevel.h"
 #include "game/shell/AppDelegate.h"
 #include "host/desktop/Options.h"
 
@@ -82,8 +83,24 @@ bool parseReplay(const std::string& text, const std::string& file, ReplayFile& o
            out.giftKind >= 0 && out.giftKind <= 3 && out.giftNum >= 0 && out.giftNum <= 81 &&
            out.giftColor >= 0 && out.giftColor <= 4;
       if (!ok) return fail("'gift' needs KIND COUNT COLOUR, e.g. gift 0 0 0");
+    } else if (word == "boosters") {
+      std::istringstream bs(line);
+      bs >> word;
+      int* b = out.boosters;
+      ok = bool(bs >> b[0] >> b[1] >> b[2]) && !(bs >> extra) && b[0] >= 0 && b[1] >= 0 &&
+           b[2] >= 0 && b[0] <= kMaxOwned && b[1] <= kMaxOwned && b[2] <= kMaxOwned;
+      if (!ok)
+        return fail("'boosters' needs three counts 0 to " + std::to_string(kMaxOwned) +
+                    ", e.g. boosters 2 2 2");
+    } else if (word == "coins") {
+      char* end = nullptr;
+      const long coins = ok ? std::strtol(rest.c_str(), &end, 10) : -1;
+      ok = ok && !*end && coins >= 0 && coins <= kMaxOwned;
+      if (!ok) return fail("'coins' needs a count 0 to " + std::to_string(kMaxOwned));
+      out.coins = int(coins);
     } else {
-      return fail("unknown line '" + word + "' (level, seed, size, gift or an event)");
+      return fail("unknown line '" + word +
+                  "' (level, seed, size, gift, boosters, coins or an event)");
     }
   }
   if (!haveLevel || !haveSeed) {
@@ -94,12 +111,17 @@ bool parseReplay(const std::string& text, const std::string& file, ReplayFile& o
 }
 
 std::string replayHeader(const ReplayFile& r) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf,
-                "# Orchardale replay of level %d-%d: orchardale --replay FILE\n"
-                "level %d-%d\nseed %.17g\nsize %dx%d\ngift %d %d %d\n",
-                r.chapter, r.level, r.chapter, r.level, r.seed, r.width, r.height, r.giftKind,
-                r.giftNum, r.giftColor);
+  char buf[320];
+  int n = std::snprintf(buf, sizeof buf,
+                        "# Orchardale replay of level %d-%d: orchardale --replay FILE\n"
+                        "level %d-%d\nseed %.17g\nsize %dx%d\ngift %d %d %d\n",
+                        r.chapter, r.level, r.chapter, r.level, r.seed, r.width, r.height,
+                        r.giftKind, r.giftNum, r.giftColor);
+  if (r.boosters[0] >= 0 && n > 0 && size_t(n) < sizeof buf)
+    n += std::snprintf(buf + n, sizeof buf - size_t(n), "boosters %d %d %d\n", r.boosters[0],
+                       r.boosters[1], r.boosters[2]);
+  if (r.coins >= 0 && n > 0 && size_t(n) < sizeof buf)
+    std::snprintf(buf + n, sizeof buf - size_t(n), "coins %d\n", r.coins);
   return buf;
 }
 
@@ -125,6 +147,9 @@ void prepareReplay(const ReplayFile& r) {
   DialogGift::type_gift = r.giftKind;
   DialogGift::type_num = r.giftNum;
   DialogGift::type_color = r.giftColor;
+  for (int b = 0; b < 3; ++b)
+    if (r.boosters[b] >= 0) DataLevel::setMagicNum(b, r.boosters[b]);
+  if (r.coins >= 0) DataLevel::setUsrCoins(r.coins);
 }
 
 long replayFrames(const ReplayFile& r) {
@@ -195,6 +220,8 @@ void levelStarted(int chapter, int level) {
   f.giftKind = DialogGift::type_gift;
   f.giftNum = DialogGift::type_num;
   f.giftColor = DialogGift::type_color;
+  for (int b = 0; b < 3; ++b) f.boosters[b] = std::max(0, DataLevel::getMagicNum(b));
+  f.coins = std::max(0, DataLevel::getUsrCoins());
   ox::makeDirectories(r->folder);
   char name[64];
   std::snprintf(name, sizeof name, "attempt-%06ld-%d-%d.txt", nextNumber(r->folder), chapter,

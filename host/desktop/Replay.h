@@ -7,6 +7,8 @@
 //   seed 1735012345.25       the virtual clock at the level's start (its first frame is frame 1)
 //   size 480x800
 //   gift 0 0 0               the gift placed on the board: kind, count, colour
+//   boosters 2 2 2           hammers, bombs and same-colour boosters owned at the start
+//   coins 150                coins owned at the start
 //   1 down 240 400
 //   2 move 270 400
 //   ...
@@ -22,11 +24,17 @@
 // stops there, so every attempt it keeps plays back.
 constexpr long kMaxReplayFrames = 60L * 60 * 60;
 
+// The most boosters of a kind, or coins, a replay may say the player owned.
+constexpr int kMaxOwned = 999999999;
+
 struct ReplayFile {
   int chapter = 0, level = 0;
   double seed = 0;
   int width = 480, height = 800;
   int giftKind = 0, giftNum = 0, giftColor = 0;
+  // What the player owned at the start; -1 when the file does not say (the store's own).
+  int boosters[3] = {-1, -1, -1};
+  int coins = -1;
   std::vector<ox::ScriptEvent> events;
 };
 
@@ -37,7 +45,8 @@ bool parseReplay(const std::string& text, const std::string& file, ReplayFile& o
 std::string replayHeader(const ReplayFile& r);
 // One event as a script line, without the line end.
 std::string scriptLine(const ox::ScriptEvent& e);
-// Sets what the level starts from (the launch level, the gift) and the clock for playing `r`.
+// Sets what the level starts from (the launch level, the gift, the boosters and coins owned, in
+// the store, which is a scratch one: ScratchProfile.h) for playing `r`.
 void prepareReplay(const ReplayFile& r);
 // The frames a replay needs: its last event and ten seconds more for the turn to settle.
 long replayFrames(const ReplayFile& r);

@@ -103,3 +103,38 @@ TEST(DesktopProgram, AScriptedRunEndsOnTheCommittedReport) {
   EXPECT_EQ(got, want) << path;
   EXPECT_NE(r.out.find("moves 14\n"), std::string::npos) << "the swap was made";
 }
+
+// A replay played headless (as in a window) keeps nothing: the data folder's store is the same
+// file after it, and a data folder without one still has none.
+TEST(DesktopProgram, AReplayLeavesThePlayersStoreAsItWas) {
+  const fs::path root =
+      fs::temp_directory_path() / ("orch-replay-store-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  const fs::path replay = root / "attempt.txt";
+  fs::create_directories(root);
+  // Level 2-2 of the turn fixtures from the start, with what the attempt began with.
+  std::ofstream(replay) << "level 2-2\nseed 5000\nboosters 0 0 0\ncoins 7\n1 down 100 100\n"
+                           "2 up 100 100\n";
+  for (const bool hadStore : {true, false}) {
+    SCOPED_TRACE(hadStore ? "a store with progress" : "no store yet");
+    const fs::path data = root / (hadStore ? "player" : "fresh");
+    fs::create_directories(data);
+    std::string before;
+    if (hadStore) {
+      ProgramRun won = testsupport::runProgram(
+          std::string(ORCH_BINARY_DIR) + "/orchardale --data-dir " + data.string() + " --levels " +
+          kLevels + "/turn --level 2-2 --headless --frames 200 2>&1");
+      ASSERT_EQ(won.status, 0) << won.out;
+      ASSERT_TRUE(ox::readWholeFile((data / "settings.sqlite").string(), before));
+    }
+    ProgramRun r = testsupport::runProgram(
+        std::string(ORCH_BINARY_DIR) + "/orchardale --data-dir " + data.string() + " --levels " +
+        kLevels + "/turn --headless --frames 200 --replay " + replay.string() + " 2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::string after;
+    EXPECT_EQ(ox::readWholeFile((data / "settings.sqlite").string(), after), hadStore);
+    EXPECT_TRUE(after == before) << "the store changed";
+    EXPECT_FALSE(fs::exists(data / "settings.sqlite-journal"));
+  }
+  fs::remove_all(root);
+}

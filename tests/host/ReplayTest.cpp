@@ -20,7 +20,9 @@
 #include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
 #include "game/turn/BoardSetup.h"
+#include "game/level/DataLevel.h"
 #include "host/desktop/Replay.h"
+#include "host/desktop/ScratchProfile.h"
 
 namespace fs = std::filesystem;
 
@@ -169,6 +171,10 @@ TEST(ReplayFile, BadFilesSayWhere) {
       {"level 2-2\nseed 1\nsize 16384x16384\n",
        "r.txt:3: 'size' needs WxH in pixels from 16x16 to 4096x4096"},
       {"level 2-2\nseed 1\nsize 480x4097\n", "r.txt:3: 'size' needs WxH"},
+      {"level 2-2\nseed 1\nboosters 2 2\n", "r.txt:3: 'boosters' needs three counts"},
+      {"level 2-2\nseed 1\nboosters 2 -1 2\n", "r.txt:3: 'boosters' needs three counts"},
+      {"level 2-2\nseed 1\ncoins 1e10\n", "r.txt:3: 'coins' needs a count 0 to 999999999"},
+      {"level 2-2\nseed 1\ncoins 99999999999\n", "r.txt:3: 'coins' needs a count"},
   };
   for (const Case& c : cases) {
     ReplayFile r;
@@ -188,6 +194,56 @@ TEST(ReplayFile, BadFilesSayWhere) {
   ASSERT_EQ(r.events.size(), 2u);
   EXPECT_EQ(replayFrames(r), 216000 + 600);
   EXPECT_EQ(scriptLine(r.events[0]), "5 key 6");
+  // What the player owned at the start, as the recorder writes it.
+  ASSERT_TRUE(parseReplay("level 3-7\nseed 1\nboosters 0 5 1\ncoins 1200\n", "r.txt", r, error))
+      << error;
+  EXPECT_EQ(replayHeader(r).substr(replayHeader(r).find('\n') + 1),
+            "level 3-7\nseed 1\nsize 480x800\ngift 0 0 0\nboosters 0 5 1\ncoins 1200\n");
+}
+
+// A replay plays on a copy of the player's store: what it wins, spends or switches stays in the
+// copy, which goes when the replay ends; the player's store is the one opened afterwards.
+TEST_F(ReplayTest, AReplayPlaysOnAScratchCopyOfTheStore) {
+  const std::string player = (dir / "settings.sqlite").string();
+  {
+    ox::Settings::reopen(player);
+    DataLevel::setUsrCoins(300);
+    DataLevel::setMagicNum(1, 4);
+    ox::Settings::reopen("");
+  }
+  std::string scratchFolder;
+  {
+    ScratchProfile scratch(player);
+    scratchFolder = scratch.folder();
+    ASSERT_FALSE(scratchFolder.empty());
+    EXPECT_NE(ox::Settings::instance().path(), player);
+    EXPECT_EQ(DataLevel::getUsrCoins(), 300) << "it starts from the player's progress";
+    EXPECT_EQ(DataLevel::getMagicNum(1), 4);
+    ReplayFile r;
+    std::string error;
+    ASSERT_TRUE(parseReplay("level 2-2\nseed 1\nboosters 1 0 3\ncoins 50\n", "r", r, error));
+    prepareReplay(r);
+    EXPECT_EQ(DataLevel::getMagicNum(0), 1);
+    EXPECT_EQ(DataLevel::getUsrCoins(), 50);
+    const float prog = Flag::userprog;
+    const float left = Flag::step_left;
+    GameScene::GAME_CHARPTER = 1;
+    GameScene::GAME_LEVEL = 32;
+    Flag::userprog = 0.95f;
+    Flag::step_left = 0;
+    DataLevel::setDataForSuccess();
+    EXPECT_EQ(DataLevel::getLevelData(1, 32, 4), 3);
+    GameScene::GAME_CHARPTER = GameScene::GAME_LEVEL = 1;
+    Flag::userprog = prog;
+    Flag::step_left = left;
+  }
+  EXPECT_FALSE(fs::exists(scratchFolder));
+  EXPECT_EQ(ox::Settings::instance().path(), player);
+  EXPECT_EQ(DataLevel::getUsrCoins(), 300);
+  EXPECT_EQ(DataLevel::getMagicNum(0), 2);
+  EXPECT_EQ(DataLevel::getMagicNum(1), 4);
+  EXPECT_EQ(DataLevel::getLevelData(1, 32, 4), 4) << "the replay's win is not the player's";
+  EXPECT_EQ(DataLevel::getLevelData(1, 33, 4), 4);
 }
 
 namespace {
