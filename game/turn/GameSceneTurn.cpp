@@ -9,6 +9,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Sprite.h"
 #include "game/board/Candy.h"
@@ -260,10 +261,15 @@ void GameScene::openWinFlow() {
   ADUtil::level_win(GAME_CHARPTER, GAME_LEVEL);
   Flag::stopMusic();
   Flag::flag_has_native = ADUtil::ad_on_win();
-  // Goals and dialogs: the win dialog.
-  if (!dialogSuccess && layerPaused && (dialogSuccess = DialogSuccess::make()))
-    layerPaused->addChild(dialogSuccess, kZDialog);
-  DataLevel::setDataForSuccess();
+  {
+    // Everything the win earns is saved together: the coins its dialog pays as it opens, the
+    // best score, the stars and the next level.
+    ox::Settings::Transaction oneSave;
+    // Goals and dialogs: the win dialog.
+    if (!dialogSuccess && layerPaused && (dialogSuccess = DialogSuccess::make()))
+      layerPaused->addChild(dialogSuccess, kZDialog);
+    DataLevel::setDataForSuccess();
+  }
   STATE_OF_GAME = 0;
 }
 

@@ -210,8 +210,22 @@ TEST_F(DataLevelTest, AProcessKilledWhileSavingKeepsAllOfAnEventOrNone) {
     std::function<void(int)> play;                  // event i, in the child
     std::function<std::string(ox::Settings&)> odd;  // what is out of step, or ""
   } cases[] = {
-      {"win", 47, [this](int i) { win(1, i, 1 + i % 3, 100 * i); },
+      {"win", 47,
+       [this](int i) {
+         // As the win flow saves it: the coins the win dialog pays, then the progress.
+         ox::Settings::Transaction oneSave;
+         DataLevel::addUsrCoins(40);
+         win(1, i, 1 + i % 3, 100 * i);
+       },
        [](ox::Settings& s) {
+         int won = 0;
+         for (int l = 1; l <= 47; ++l) {
+           const int state = s.getIntegerForKey("charpter1_level" + std::to_string(l), 4);
+           won += state >= 1 && state <= 3;
+         }
+         if (s.getIntegerForKey("usr_coins", 0) != 40 * won)
+           return std::to_string(won) + " wins kept, " +
+                  std::to_string(s.getIntegerForKey("usr_coins", 0)) + " coins";
          for (int l = 1; l <= 47; ++l) {
            const bool best = s.getIntegerForKey("charpter1_level_best" + std::to_string(l), 0) > 0;
            const int state = s.getIntegerForKey("charpter1_level" + std::to_string(l), 4);
