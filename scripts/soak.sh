@@ -41,10 +41,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Every dataC/dataL.txt under tests/fixtures/ and levels/ (the fixtures first: a budget cuts the
-# end of the list), as "FOLDER C-L".
+# end of the list), as "FOLDER C-L"; not the generated soak's cut-down levels, which keep faults
+# for their own tests.
 mapfile -t levels < <(
   for top in "$root/tests/fixtures" "$root/levels"; do
-    find "$top" -path '*/data[0-9]*/data[0-9]*.txt' | sort -V
+    find "$top" -path "$root/tests/fixtures/levels/soak" -prune -o \
+      -path '*/data[0-9]*/data[0-9]*.txt' -print | sort -V
   done | sed -E 's|^(.*)/data([0-9]+)/data([0-9]+)\.txt$|\1 \2-\3|')
 
 start=$SECONDS
