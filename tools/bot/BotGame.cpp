@@ -148,10 +148,13 @@ bool choose(std::vector<SwapMove>& candidates, const PlayerModel& m, Rng& rng, P
     std::vector<std::pair<double, size_t>> order;
     for (size_t i = 0; i < candidates.size(); ++i)
       order.push_back({candidates[i].value + m.noise * rng.unit(), i});
-    const size_t k = std::min(order.size(), size_t(m.lookahead));
+    size_t k = std::min(order.size(), size_t(m.lookahead));
     std::partial_sort(order.begin(), order.begin() + long(k), order.end(),
                       [](const auto& a, const auto& b) { return a.first > b.first; });
     pick = order[0].second;
+    // Only swaps nearly as heavy as the heaviest are worth playing ahead.
+    while (k > 1 && order[k - 1].first < m.aheadWithin * order[0].first) --k;
+    if (k < 2) k = 0;
     const double before = goalProgress();
     double best = -1e300;
     for (size_t j = 0; j < k; ++j) {
@@ -236,8 +239,12 @@ GameResult playGame(const GameSpec& target, long seed, Policy policy, const Play
   GameResult res;
   const PlayerModel& model = modelOf(policy);
   const bool habits = isModel(policy);
-  if (habits)  // the boosters the player holds as the level begins
-    for (int i = 0; i < 3; ++i) DataLevel::setMagicNum(i, model.boosters.hold[i]);
+  if (habits) {  // the boosters the player holds as the level begins, drawn from the seed
+    Rng stock{uint64_t(seed) * 0xd1b54a32d192ed03ull + 0x8cb92ba72f3d8dd7ull + uint64_t(policy)};
+    for (int i = 0; i < 3; ++i)
+      DataLevel::setMagicNum(i,
+                             stock.unit() < model.boosters.holdChance ? model.boosters.hold[i] : 0);
+  }
   const auto o = PlayDriver::Options::forLevel(target.chapter, target.level, target.levelsDir, seed)
                      .withAssets(target.assetsDir)
                      .withoutGoalDialog();

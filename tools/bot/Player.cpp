@@ -43,7 +43,7 @@ PlayerModel newModel() {
   m.think = {3.0, 0.45, 1.2, 10.0};
   m.boosters.when = BoosterWhen::LastMove;
   m.boosters.hold[0] = m.boosters.hold[1] = m.boosters.hold[2] = 2;  // a fresh store's two each
-  m.boosters.mostPerGame = 2;
+  m.boosters.mostPerGame = 1;
   m.boosters.lastMoves = 1;
   m.boosters.lastSeconds = 4;
   return m;
@@ -62,7 +62,10 @@ PlayerModel regularModel() {
   m.notice = 0.9;
   m.think = {1.4, 0.35, 0.6, 5.0};
   m.boosters.when = BoosterWhen::NearMiss;
+  // Boosters cost 300 to 600 coins a pack of three and a player earns coins slowly: a regular
+  // begins an attempt with a booster of a kind now and then, not with the fresh store's six.
   m.boosters.hold[0] = m.boosters.hold[1] = m.boosters.hold[2] = 1;
+  m.boosters.holdChance = 0.15;
   m.boosters.mostPerGame = 3;
   m.boosters.lastMoves = 2;
   m.boosters.lastSeconds = 6;
@@ -80,6 +83,7 @@ PlayerModel skilledModel() {
   m.notice = 1.0;
   m.think = {1.5, 0.3, 0.7, 5.0};
   m.lookahead = 3;
+  m.aheadWithin = 0.6;
   return m;
 }
 

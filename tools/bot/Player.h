@@ -33,7 +33,8 @@ enum class BoosterWhen {
 
 struct BoosterHabit {
   BoosterWhen when = BoosterWhen::Never;
-  int hold[3] = {0, 0, 0};  // hammer, bomb, same colour held when a game begins
+  int hold[3] = {0, 0, 0};  // hammer, bomb, same colour held when a game begins ...
+  double holdChance = 1.0;  // ... each (all of its count or none) with this chance
   int mostPerGame = 0;      // boosters it uses in one game at most
   int lastMoves = 0;        // the last stretch: this many moves left or fewer ...
   double lastSeconds = 0;   // ... or this many seconds on a timed level
@@ -48,7 +49,8 @@ struct PlayerModel {
   double notice = 1.0;  // each possible swap is seen with this chance (at least one always is)
   ThinkTime think;      // thought before each swap
   BoosterHabit boosters;
-  int lookahead = 0;  // the best this many swaps by weight are each played one turn ahead
+  int lookahead = 0;       // the best this many swaps by weight are each played one turn ahead ...
+  double aheadWithin = 0;  // ... those weighing at least this share of the heaviest
 };
 
 // The model of a policy; greedy and random have no thought and no boosters.
