@@ -61,36 +61,84 @@ def minus(a: list[int], b: list[int]) -> list[int]:
     return [k for k in a if k not in sb]
 
 
-# Board shapes: the hidden cells of each. Every column of these shapes is one unbroken run of
-# cells, so pieces fall into every cell from the top of its column.
+def where(test) -> list[int]:
+    """The cells (r, c) for which test(r, c) holds."""
+    return [idx(r, c) for r in range(9) for c in range(9) if test(r, c)]
+
+
+# Board outlines: the hidden cells of each, by name. A column may have a gap only where portals
+# carry the pieces over it (`auto_portals` puts them in). Each chapter has outlines of its own:
+# the gate's open figures, the mill race's channels and gaps, the hollow's bowls and islands, the
+# high orchard's peaks and terraces; the rest are shared.
 SHAPES: dict[str, list[int]] = {
     "full": [],
+    # --- shared figures
     "narrow7": col(0, 8),
     "narrow5": col(0, 1, 7, 8),
     "short7": row(0, 1),
     "short6": row(0, 1, 2),
-    "corners": mirror(at((0, 0), (0, 1), (1, 0), (8, 0), (8, 1), (7, 0))),
-    "diamond": [idx(r, c) for r in range(9) for c in range(9) if abs(r - 4) + abs(c - 4) > 5],
-    "octagon": [idx(r, c) for r in range(9) for c in range(9)
-                if min(r, 8 - r) + min(c, 8 - c) < 2],
-    "vee": mirror([idx(r, c) for r in range(9) for c in range(4) if r > 4 + c]),
-    "funnel": mirror([idx(r, c) for r in range(9) for c in range(3) if r < 3 - c]),
-    "cup": mirror(box(0, 0, 2, 1)) + box(0, 3, 3, 5),
-    "tee": mirror(box(4, 0, 8, 2)),
-    "arrow": mirror(box(0, 0, 1, 1) + box(6, 0, 8, 2)),
-    "twin": col(4),
-    "pillars": col(2, 6) + row(0),
-    "steps": [idx(r, c) for r in range(9) for c in range(9) if r < c - 4 or r > c + 4],
+    "diamond": where(lambda r, c: abs(r - 4) + abs(c - 4) > 5),
+    # The four corners cut on the slant, two cells deep: eight sides.
+    "octagon": where(lambda r, c: min(r, 8 - r) + min(c, 8 - c) < 2),
+    # A square notch of 2 x 2 out of each corner.
+    "corners": box(0, 0, 1, 1) + box(0, 7, 1, 8) + box(7, 0, 8, 1) + box(7, 7, 8, 8),
+    # A pitched roof over a body one column narrower on each side, the same on both sides.
+    "house": where(lambda r, c: (r <= 3 and r < abs(c - 4) - 1) or (r >= 4 and c in (0, 8))),
     "heart": mirror(at((0, 0), (0, 4), (8, 0), (8, 1), (8, 2), (8, 3), (7, 0), (7, 1), (7, 2),
                        (6, 0), (6, 1), (5, 0))),
-    "house": mirror([idx(r, c) for r in range(4) for c in range(4) if r < 3 - c]) + col(0, 8)[5:9],
-    "tower": mirror(box(0, 0, 8, 1) + box(0, 2, 2, 2)),
-    # Shapes with gaps: portals carry the pieces over them (`auto_portals`).
+    "tee": mirror(box(4, 0, 8, 2)),
+    "cup": mirror(box(0, 0, 2, 1)) + box(0, 3, 3, 5),
+    "vee": mirror(where(lambda r, c: c < 4 and r > 4 + c)),
+    "steps": where(lambda r, c: r < c - 4 or r > c + 4),
+    # --- chapter 1, the orchard gate: open, friendly figures
+    "plus": box(0, 0, 2, 2) + box(0, 6, 2, 8) + box(6, 0, 8, 2) + box(6, 6, 8, 8),
+    "apple": mirror(at((0, 0), (0, 1), (0, 2), (0, 3), (1, 0), (1, 1), (8, 0), (8, 1), (8, 2),
+                       (7, 0))),
+    "gate": mirror(box(0, 0, 0, 1)) + box(0, 3, 3, 5),
+    "shield": mirror(where(lambda r, c: c < 3 and r > 5 + c)) + at((0, 0), (0, 8)),
+    "leaf": where(lambda r, c: abs(r - c) > 5),
+    "lantern": mirror(box(0, 0, 1, 2) + box(7, 0, 8, 2)),
+    "bell": mirror(where(lambda r, c: c < 4 and r < 3 - c)) + at((8, 4)),
+    "kite": where(lambda r, c: abs(c - 4) > (r if r <= 3 else 8 - r + 1)),
+    # --- chapter 2, the mill race: channels, gaps and sluices that portals bridge
     "gap4": row(4),
     "donut": box(3, 3, 5, 5),
     "gaps": box(3, 0, 3, 2) + box(5, 6, 5, 8),
     "windows": box(2, 1, 3, 2) + box(2, 6, 3, 7) + box(5, 3, 6, 5),
     "bridge": box(3, 0, 5, 2) + box(3, 6, 5, 8),
+    "millwheel": box(3, 3, 5, 5) + at((0, 0), (0, 8), (8, 0), (8, 8)),
+    "sluice": at((2, 0), (2, 1), (4, 3), (4, 4), (4, 5), (6, 7), (6, 8)),
+    "weir": mirror(at((3, 0), (3, 1), (5, 2), (5, 3))),
+    "channel": box(2, 4, 6, 4),
+    "race": col(4),
+    "locks2": box(3, 1, 3, 3) + box(3, 5, 3, 7) + at((0, 0), (0, 8)),
+    "flume": mirror(box(0, 0, 1, 1) + box(5, 2, 5, 3)),
+    # --- chapter 3, the hollow: bowls, islands, notches and burrows
+    "bowl": mirror(where(lambda r, c: c < 4 and r < 4 - c)),
+    "islands": col(2, 6) + row(0),
+    "twin": col(4) + box(0, 0, 0, 8),
+    "notched": at((4, 0), (4, 8), (0, 4), (8, 4), (3, 0), (5, 0), (3, 8), (5, 8)),
+    "hourglass": mirror(where(lambda r, c: c < 4 and 3 <= r <= 5 and c < 2 + (1 if r == 4 else 0))),
+    "crater": box(3, 3, 5, 5) + at((2, 4), (6, 4), (4, 2), (4, 6)),
+    "burrow": mirror(box(6, 0, 8, 1)) + box(0, 4, 2, 4),
+    "keyhole": at((2, 4), (3, 4), (4, 3), (4, 4), (4, 5), (5, 4)),
+    "crescent": mirror(box(0, 0, 8, 0)) + box(2, 5, 6, 7) + at((3, 4), (4, 4), (5, 4)),
+    "mushroom": mirror(box(5, 0, 8, 2)) + at((0, 0), (0, 8)),
+    # --- chapter 4, the high orchard: peaks, towers and terraces
+    "peak": mirror(where(lambda r, c: c < 4 and r < 4 - c)) + at((8, 0), (8, 8)),
+    "twinpeaks": mirror(where(lambda r, c: c < 4 and r < abs(c - 2))) + at((0, 4), (1, 4)),
+    "terraces": mirror(where(lambda r, c: c < 3 and r < 6 - 2 * c)),
+    "tower": mirror(box(0, 0, 8, 1) + box(0, 2, 2, 2)),
+    "spire": mirror(box(0, 0, 4, 2) + at((0, 3), (1, 3))),
+    "crown": at((0, 1), (0, 3), (0, 5), (0, 7), (8, 0), (8, 8)),
+    "fortress": at((0, 1), (0, 2), (0, 4), (0, 6), (0, 7), (4, 4), (5, 4)),
+    "zigzag": where(lambda r, c: (c < 2 and r < 3) or (c > 6 and r > 5) or (r == 4 and 2 <= c <= 3)),
+    "ladder": at((2, 4), (4, 4), (6, 4)) + col(0, 8),
+    "ridge": mirror(at((0, 0), (0, 1), (1, 0), (8, 3))) + at((8, 4)),
+    "summit": where(lambda r, c: r < abs(c - 4) - 1) + at((7, 0), (8, 0), (7, 8), (8, 8)),
+    "arrow": mirror(box(0, 0, 1, 1) + box(6, 0, 8, 2)),
+    "pillars": col(2, 6) + row(0) + row(8),
+    "funnel": mirror(where(lambda r, c: c < 3 and r < 3 - c)) + mirror(box(6, 0, 8, 1)),
 }
 
 
@@ -148,6 +196,7 @@ class Level:
     walls_down: list[int] = dataclasses.field(default_factory=list)
     no_new: list[int] = dataclasses.field(default_factory=list)
     bombs: list[tuple[int, int]] = dataclasses.field(default_factory=list)
+    score: int = 0          # the score goal; 0 lets the game take it from the board
     fixed: str = ""         # a level file kept exactly as it is (the tutorial levels)
 
     # The board, cell by cell: hidden set, the blocker letter over each cell, the brick under it.
@@ -180,6 +229,9 @@ class Level:
     def limit_text(self) -> str:
         return f"{self.moves} moves" if self.moves else f"{self.seconds} s"
 
+    def score_only(self) -> bool:
+        return not self.brick_cells() and not any(self.goals.get(k) for k in GOAL_KEYS)
+
     def goal_text(self) -> str:
         parts = []
         nb = len(self.brick_cells())
@@ -188,7 +240,9 @@ class Level:
         for key in GOAL_KEYS:
             if self.goals.get(key):
                 parts.append(f"{key} {self.goals[key]}")
-        return ", ".join(parts) if parts else "score"
+        if not parts:
+            return f"score {self.score}" if self.score else "score"
+        return ", ".join(parts)
 
     def kinds(self) -> list[str]:
         """The kinds of element on the board (blockers, bricks, board features)."""
@@ -198,8 +252,10 @@ class Level:
             kinds.add("timer bomb")
         if self.portals:
             kinds.add("portal")
-        if self.walls_right or self.walls_down:
+        if self.walls_right:
             kinds.add("wall")
+        if self.walls_down:
+            kinds.add("lower wall")
         if self.no_new:
             kinds.add("no new pieces")
         if self.exits:
@@ -231,7 +287,7 @@ def level_text(lv: Level) -> str:
     bricks = lv.brick_cells()
     fields = [
         limit,
-        "(score:0)",
+        f"(score:{lv.score})",
         f"(colors:{lv.colours})",
         f"(brick:{'y' if bricks else 'n'})",
         f"(fruit:{g.get('fruit0', 0)}:{g.get('fruit1', 0)}({cell_list(lv.exits)}))",
@@ -317,8 +373,6 @@ def problems(lv: Level) -> list[str]:
     for k in lv.walls_down:
         if k >= 72:
             out.append(f"wall below {k} on the bottom row")
-    if len(lv.kinds()) > 4:
-        out.append(f"{len(lv.kinds())} kinds of element: {lv.kinds()}")
     return out
 
 

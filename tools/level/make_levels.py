@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the level files levels/dataC/dataL.txt and the plan table of docs/levels.md from the
-designs in tools/level/designs.py, with the tuned limits of tools/level/limits.json.
+designs in tools/level/designs.py, with the tuned values of tools/level/limits.json.
 
     tools/level/make_levels.py            # write levels/ and the plan table
     tools/level/make_levels.py --check    # only report design problems (exit 1 when any)
+    tools/level/make_levels.py --diff     # rebuild in memory: exit 1 when levels/ or the plan
+                                          # table differ from what the designs give
 
 The tutorial levels 1-1 ... 1-5 keep their files. The plan table lies between the markers
 `<!-- plan -->` and `<!-- end of plan -->` in docs/levels.md; everything else there is kept.
@@ -12,6 +14,7 @@ The tutorial levels 1-1 ... 1-5 keep their files. The plan table lies between th
 from __future__ import annotations
 
 import argparse
+import copy
 import json
 import os
 import sys
@@ -20,35 +23,42 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
+import checks  # noqa: E402
 import designs  # noqa: E402
 from levelgen import level_text, plan_header, plan_row, problems  # noqa: E402
 
 LIMITS = os.path.join(HERE, "limits.json")
 BEGIN, END = "<!-- plan -->", "<!-- end of plan -->"
 
-
 SCALED_GOALS = ("red", "yellow", "blue", "green", "fruit0", "fruit1", "king")
+GOAL_CAPS = {"fruit0": 9, "fruit1": 9, "king": 9}
+SCORE_PER_CELL = 200  # the first guess at a score goal, as the game would take it from the board
 
 
 def scaled(lv, factor: float) -> None:
-    """Colour, fruit and colour-special goals times `factor` (fruits at most 9)."""
+    """Colour, fruit and colour-special goals times `factor`, each within what a player counts."""
     for key in SCALED_GOALS:
         if lv.goals.get(key):
             n = max(1, round(lv.goals[key] * factor))
-            lv.goals[key] = min(n, 9) if key.startswith("fruit") else n
+            lv.goals[key] = min(n, GOAL_CAPS.get(key, checks.MAX_COLOUR_GOAL))
 
 
-def apply_limits(levels) -> None:
-    """Tuned values: {"C-L": {"limit": N, "goals": F, "colours": C}}, each optional; the limit
-    is moves or seconds as the level counts them, F multiplies the scalable goals."""
-    if not os.path.exists(LIMITS):
-        return
-    with open(LIMITS) as f:
-        tuned = json.load(f)
+def load_tuned(path: str = LIMITS) -> dict:
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return json.load(f)
+
+
+def apply_limits(levels, tuned: dict | None = None) -> None:
+    """Tuned values: {"C-L": {"limit": N, "goals": F, "score": S, "colours": C}}, each optional;
+    the limit is moves or seconds as the level counts them, F multiplies the scalable goals, S is
+    the score goal. A tuned colour count is applied so that the check can refuse it."""
+    tuned = load_tuned() if tuned is None else tuned
     for lv in levels:
-        t = tuned.get(lv.name())
-        if t is None or lv.fixed:
+        if lv.fixed:
             continue
+        t = tuned.get(lv.name(), {})
         if "limit" in t:
             if lv.moves:
                 lv.moves = int(t["limit"])
@@ -58,46 +68,39 @@ def apply_limits(levels) -> None:
             scaled(lv, float(t["goals"]))
         if "colours" in t:
             lv.colours = int(t["colours"])
+        lv.score = int(t.get("score", lv.score or SCORE_PER_CELL * (81 - len(lv.hidden()))))
 
 
-def main() -> int:
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--check", action="store_true", help="only report design problems")
-    ap.add_argument("--out", default=os.path.join(ROOT, "levels"), help="levels folder")
-    args = ap.parse_args()
-    levels = designs.LEVELS
-    apply_limits(levels)
-    bad = 0
+def kept_text(lv) -> str:
+    with open(os.path.join(ROOT, "levels", f"data{lv.chapter}", f"data{lv.level}.txt")) as f:
+        return f.read()
+
+
+def build(tuned: dict | None = None):
+    """The designs with their tuned values, the designs as drawn, and each level's file text."""
+    drawn = copy.deepcopy(designs.LEVELS)
+    levels = copy.deepcopy(designs.LEVELS)
+    apply_limits(levels, tuned)
+    texts = {lv.name(): kept_text(lv) if lv.fixed else level_text(lv) for lv in levels}
+    return levels, drawn, texts
+
+
+def all_problems(levels, drawn, texts) -> list[str]:
+    out = []
     seen = set()
-    for lv in levels:
+    for lv, design in zip(levels, drawn):
         if lv.name() in seen:
-            print(f"{lv.name()}: designed twice")
-            bad += 1
+            out.append(f"{lv.name()}: designed twice")
         seen.add(lv.name())
-        for p in problems(lv):
-            print(f"{lv.name()}: {p}")
-            bad += 1
+        out += [f"{lv.name()}: {p}" for p in problems(lv)]
+        out += [f"{lv.name()}: {p}" for p in checks.level_problems(lv, design, texts[lv.name()])]
     expected = {f"{c}-{n}" for c in range(1, 5) for n in range(1, 49)}
-    for name in sorted(expected - seen):
-        print(f"{name}: no design")
-        bad += 1
-    hard = [lv for lv in levels if lv.aim == "hard"]
-    for a, b in zip(levels, levels[1:]):
-        if a.chapter == b.chapter and a.aim == b.aim == "hard":
-            print(f"{a.name()} and {b.name()}: two hard levels in a row")
-            bad += 1
-    if args.check:
-        print(f"{len(levels)} designs, {len(hard)} hard, {bad} problems")
-        return 1 if bad else 0
-    if bad:
-        return 1
-    for lv in levels:
-        if lv.fixed:
-            continue
-        folder = os.path.join(args.out, f"data{lv.chapter}")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, f"data{lv.level}.txt"), "w") as f:
-            f.write(level_text(lv))
+    out += [f"{name}: no design" for name in sorted(expected - seen)]
+    out += checks.set_problems(levels, texts)
+    return out
+
+
+def plan_doc(levels) -> tuple[str, str]:
     doc = os.path.join(ROOT, "docs", "levels.md")
     with open(doc) as f:
         text = f.read()
@@ -106,12 +109,50 @@ def main() -> int:
     if BEGIN in text:
         head, rest = text.split(BEGIN, 1)
         tail = rest.split(END, 1)[1]
-        text = head + block + tail
-    else:
-        text = text.rstrip("\n") + "\n\n" + block + "\n"
+        return doc, head + block + tail
+    return doc, text.rstrip("\n") + "\n\n" + block + "\n"
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--check", action="store_true", help="only report design problems")
+    ap.add_argument("--diff", action="store_true",
+                    help="report where levels/ and the plan differ from a rebuild")
+    ap.add_argument("--out", default=os.path.join(ROOT, "levels"), help="levels folder")
+    args = ap.parse_args()
+    levels, drawn, texts = build()
+    bad = all_problems(levels, drawn, texts)
+    for p in bad:
+        print(p)
+    hard = sum(1 for lv in levels if lv.aim == "hard")
+    if args.check:
+        print(f"{len(levels)} designs, {hard} hard, {len(bad)} problems")
+        return 1 if bad else 0
+    if bad:
+        return 1
+    doc, plan = plan_doc(levels)
+    if args.diff:
+        differ = []
+        for lv in levels:
+            path = os.path.join(args.out, f"data{lv.chapter}", f"data{lv.level}.txt")
+            old = open(path).read() if os.path.exists(path) else None
+            if old != texts[lv.name()]:
+                differ.append(path)
+        if open(doc).read() != plan:
+            differ.append(doc + " (the plan table)")
+        for path in differ:
+            print(f"{path}: differs from the rebuild (run tools/level/make_levels.py)")
+        return 1 if differ else 0
+    for lv in levels:
+        if lv.fixed:
+            continue
+        folder = os.path.join(args.out, f"data{lv.chapter}")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, f"data{lv.level}.txt"), "w") as f:
+            f.write(texts[lv.name()])
     with open(doc, "w") as f:
-        f.write(text)
-    print(f"{len(levels)} levels, {len(hard)} hard")
+        f.write(plan)
+    print(f"{len(levels)} levels, {hard} hard")
     return 0
 
 

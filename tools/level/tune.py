@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
-"""Tunes the limits (moves or seconds) of the levels until the greedy bot's win rate lies in the
-band that each level's aim asks for, and writes them to tools/level/limits.json.
+"""Tunes the levels with the bot: the limit (moves or seconds) and the goals until a player's win
+rate sits at the middle of the level's band, then the score goal so that the stars mean
+something; writes tools/level/limits.json.
 
-    tools/level/tune.py --bot build/orchardale-bot [--levels 2-5 3-1 ...] [--rounds 4]
+    tools/level/tune.py --bot build/orchardale-bot [--levels 2-5 3-1 ...] [--rounds 8]
+                        [--player regular] [--runs 200] [--jobs 6]
 
-Each round plays every level that is not yet in its band (100 greedy games) and moves its
-limit: down when the bot wins too often, using the moves (or seconds) the bot had left at its
-wins (a game won with L left is also won with up to L fewer), up by a step when it wins too
-rarely. The level files are rebuilt after every round (make_levels.py).
+Seeds: round r plays `--seed 10 + r` (games from 1,000,000 on), which the balance report
+(seed 1) never plays; see docs/balance/README.md.
 
-The bands lie inside those of the balance report (docs/balance/README.md): chapter 1 levels
-1-10 at least 90 %, hard levels 15-50 %, the others narrower than the report asks, each with a
-target the limit is moved toward; the last twelve levels of chapter 4 aim lower still.
+Each level aims at a win rate (`aim_for`): the chapter's rate for its aim, falling from chapter to
+chapter, and within a run of medium levels falling toward the hard level that ends the run.
+Each round plays every level not yet settled, then moves one knob: the limit, within 15-35 moves
+(12 for relief levels that ask for nothing but a score) or 30-120 seconds; when the limit is at an
+end, the scalable goals (colours, fruits, colour specials, within what a player counts); on a level
+that asks for nothing but a score, the score goal itself. Where an earlier round bracketed the aim
+the next value is interpolated between the two. Once a level's rate is within reach of its aim,
+its score goal is set from the winning games: every win earns a star, about half of the wins two
+and a quarter three (the game's star rule: the bar's 0.6 mark at 2.4 times the goal, 0.9 during
+the bonus time at 3.6 times). The level files are rebuilt after every round.
 """
 
 from __future__ import annotations
@@ -20,6 +27,7 @@ import argparse
 import copy
 import importlib
 import json
+import math
 import os
 import subprocess
 import sys
@@ -28,154 +36,200 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
+import checks  # noqa: E402
 import designs  # noqa: E402
 import make_levels  # noqa: E402
 
-BANDS = {"easy": (0.75, 1.0), "relief": (0.8, 1.0), "medium": (0.5, 0.85), "hard": (0.15, 0.5)}
-TARGETS = {"easy": 0.88, "relief": 0.92, "medium": 0.68, "hard": 0.32}
-# The last twelve levels of the game, the hardest of all.
-END_TARGETS = {"easy": 0.8, "relief": 0.85, "medium": 0.55, "hard": 0.22}
-# The share of the limit a typical (median) win leaves.
-LEFT_SHARE = {"easy": 0.3, "relief": 0.35, "medium": 0.2, "hard": 0.1}
-# Goals grow at most this many times over the design's.
-GOAL_CAP = 10.0
-FIRST_LEVELS = (0.9, 1.0)  # chapter 1, levels 1-10
-FIRST_TARGET = 0.95
 LIMITS = os.path.join(HERE, "limits.json")
+FIRST_SEED = 10
+
+# The chapter's win rate for each aim, chapters 1-4: every aim falls from chapter to chapter.
+AIMS = {
+    "easy": (0.92, 0.90, 0.88, 0.86),
+    "relief": (0.94, 0.92, 0.90, 0.88),
+    "medium": (0.72, 0.66, 0.60, 0.55),
+    "hard": (0.38, 0.33, 0.28, 0.24),
+}
+FIRST_LEVELS_AIM = 0.97   # chapter 1, levels 1-10: every player, the new one too, wins 90 % or more
+CLIMB = 0.06              # a run's first medium level aims this much above the chapter's rate,
+#                           its last one this much below
+TOLERANCE = {"easy": 0.035, "relief": 0.035, "medium": 0.05, "hard": 0.045}
+STARS_TWO, STARS_THREE = 0.5, 0.25  # share of wins with two stars or more, and with three
 
 
-def band(lv) -> tuple[float, float]:
+def aim_for(levels, lv) -> float:
     if lv.chapter == 1 and lv.level <= 10:
-        return FIRST_LEVELS
-    return BANDS[lv.aim]
+        return FIRST_LEVELS_AIM
+    base = AIMS[lv.aim][lv.chapter - 1]
+    if lv.aim != "medium":
+        return base
+    chapter = [x for x in levels if x.chapter == lv.chapter]
+    i = chapter.index(lv)
+    start = i
+    while start > 0 and chapter[start - 1].aim != "hard":
+        start -= 1
+    end = i
+    while end + 1 < len(chapter) and chapter[end + 1].aim != "hard":
+        end += 1
+    run = [x for x in chapter[start:end + 1] if x.aim == "medium"]
+    if len(run) < 2:
+        return base
+    k = run.index(lv)
+    return base + CLIMB - 2 * CLIMB * k / (len(run) - 1)
 
 
-def target(lv) -> float:
-    if lv.chapter == 1 and lv.level <= 10:
-        return FIRST_TARGET
-    if lv.chapter == 4 and lv.level > 36:
-        return END_TARGETS[lv.aim]
-    return TARGETS[lv.aim]
+def play(bot: str, lv, runs: int, jobs: int, seed: int, player: str) -> dict:
+    cmd = [bot, "--level", lv.name(), "--levels", os.path.join(ROOT, "levels"), "--runs",
+           str(runs), "--jobs", str(jobs), "--seed", str(seed), "--quiet"]
+    cmd += ["--player", player] if player not in ("greedy", "random") else ["--policy", player]
+    return json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
 
 
-def play(bot: str, lv, runs: int, jobs: int, policy: str = "greedy") -> dict:
-    out = subprocess.run(
-        [bot, "--level", lv.name(), "--levels", os.path.join(ROOT, "levels"), "--runs",
-         str(runs), "--jobs", str(jobs), "--policy", policy, "--quiet"],
-        check=True, capture_output=True, text=True).stdout
-    return json.loads(out)
+def limits_of(lv) -> tuple[int, int]:
+    if not lv.moves:
+        return checks.SECONDS
+    low = checks.RELIEF_SCORE_MOVES if lv.aim == "relief" and lv.score_only() else checks.MOVES[0]
+    return low, checks.MOVES[1]
 
 
-def cut_for(summary: dict, want: float) -> int:
-    """How many moves (or seconds) can go while the win rate stays at `want` or above."""
-    rate = summary["win_rate"]
-    left = summary["left_at_win"]
-    q1, med, q3 = left["q1"], left["median"], left["q3"]
-    # Share of the wins that had at least k left: 1 at 0, 3/4 at q1, 1/2 at the median, 1/4 at
-    # q3, reaching 0 as far beyond q3 as q3 is beyond the median.
-    points = [(0, 1.0), (q1, 0.75), (med, 0.5), (q3, 0.25), (q3 + max(1, q3 - med), 0.0)]
-    best = 0
-    for k in range(0, int(points[-1][0]) + 1):
-        share = 0.0
-        for (k0, s0), (k1, s1) in zip(points, points[1:]):
-            if k0 <= k <= k1:
-                share = s0 if k1 == k0 else s0 + (s1 - s0) * (k - k0) / (k1 - k0)
-                break
-        if rate * share >= want:
-            best = k
-    return best
+def between(history: list[tuple[float, float]], want: float, x: float, rate: float,
+            log: bool = False) -> float | None:
+    """The knob's value that the two nearest points either side of `want` interpolate to."""
+    pts = history + [(x, rate)]
+    above = [p for p in pts if p[1] > want]
+    below = [p for p in pts if p[1] <= want]
+    if not above or not below:
+        return None
+    a = min(above, key=lambda p: p[1])
+    b = max(below, key=lambda p: p[1])
+    if a[1] == b[1]:
+        return None
+    fa, fb = (math.log(a[0]), math.log(b[0])) if log else (a[0], b[0])
+    f = fa + (fb - fa) * (a[1] - want) / (a[1] - b[1])
+    return math.exp(f) if log else f
 
 
-def scalable(lv) -> bool:
+def star_score(s: dict, score: int) -> int | None:
+    """A score goal that brings the stars of the wins toward a half with two, a quarter with
+    three: the goal moves by the share that is off, the two-star share weighing most."""
+    wins = s["wins"]
+    if wins < 10:
+        return None
+    st = s["stars"]
+    two = (st["2"] + st["3"]) / wins
+    three = st["3"] / wins
+    off = 0.7 * (two - STARS_TWO) + 0.3 * (three - STARS_THREE)
+    if abs(off) < 0.06:
+        return None
+    return max(500, round(score * (1 + 1.2 * off) / 100) * 100)
+
+
+def step_level(lv, knobs: dict, s: dict, want: float, hist: dict) -> tuple[dict, bool]:
+    """The knobs for the next round, and whether the rate is within reach of its aim."""
+    rate = s["win_rate"]
+    tol = TOLERANCE[lv.aim]
+    new = dict(knobs)
+    lo, hi = limits_of(lv)
+    m = lv.moves or lv.seconds
+    unit = 1 if lv.moves else 4
+    f = knobs.get("goals", 1.0)
+    near = abs(rate - want) <= tol
+    if lv.score_only():
+        # The score goal is the level's dial.
+        if not near:
+            h = hist.setdefault("score", [])
+            guess = between(h, want, lv.score, rate, log=True)
+            if guess is None:
+                guess = lv.score * (1 + 1.5 * (rate - want))
+            h.append((lv.score, rate))
+            new["score"] = max(500, round(guess / 100) * 100)
+        return new, near
+    if not near:
+        scalable = make_levels_has_scalable(lv)
+        if rate > want:
+            by_limit = m > lo or not scalable
+        else:
+            by_limit = not (scalable and f > 1.0) and m < hi or not scalable
+        if by_limit:
+            h = hist.setdefault(("limit", f), [])
+            guess = between(h, want, m, rate)
+            h.append((m, rate))
+            if guess is None:
+                steps = max(1, min(6, round(abs(rate - want) / 0.06)))
+                guess = m - steps * unit if rate > want else m + steps * unit
+            limit = int(round(guess))
+            if limit == m:
+                limit = m - unit if rate > want else m + unit
+            new["limit"] = max(lo, min(hi, limit))
+        else:
+            h = hist.setdefault(("goals", m), [])
+            guess = between(h, want, f, rate, log=True)
+            h.append((f, rate))
+            if guess is None:
+                guess = f * (1 + 1.2 * (rate - want))
+            new["goals"] = round(min(cap_factor(lv, f), max(0.3, guess)), 3)
+    if near or abs(rate - want) <= 2 * tol:
+        score = star_score(s, lv.score)
+        if score is not None:
+            new["score"] = score
+    return new, near and new.get("score") == knobs.get("score", lv.score)
+
+
+def make_levels_has_scalable(lv) -> bool:
     return any(lv.goals.get(k) for k in make_levels.SCALED_GOALS)
 
 
-def step_level(lv, design, knobs: dict, s: dict) -> dict:
-    """The knobs for the next round from one round's summary."""
-    lo, hi = band(lv)
-    rate = s["win_rate"]
-    m = knobs.get("limit", design.moves or design.seconds)
-    f = knobs.get("goals", 1.0)
-    c = knobs.get("colours", design.colours)
-    timed = not design.moves
-    floor = (30 if timed else 10) if not scalable(lv) else (40 if timed else 16)
-    share = LEFT_SHARE[lv.aim] if not (lv.chapter == 1 and lv.level <= 10) else 0.3
-    used = max(1.0, m - s["left_at_win"]["median"]) if s["wins"] else m
-    new = dict(knobs)
-    if rate < lo:
-        if f > 1.0:
-            new["goals"] = round(max(1.0, f * (0.8 if rate < lo / 2 else 0.9)), 2)
-        else:
-            step = max(2, round(m * 0.12))
-            new["limit"] = m + (2 * step if rate < lo / 2 else step)
-        return new
-    spare = s["left_at_win"]["median"] - share * m
-    if rate > hi:
-        cut = max(1, cut_for(s, target(lv)))
-    elif rate >= target(lv) + 0.08:
-        cut = cut_for(s, target(lv))
-    elif rate >= target(lv) and spare > 0.1 * m:
-        # In the band, but won with too much to spare: cut toward the share of the limit a
-        # win should leave, as far as the band allows.
-        cut = min(round(0.7 * spare), cut_for(s, max(lo + 0.05, target(lv) - 0.05)))
-    else:
-        return new
-    if cut <= 0 and rate <= hi:
-        return new
-    if m - cut >= floor:
-        new["limit"] = m - cut
-    elif scalable(lv) and f < GOAL_CAP:
-        # The goals are met too fast for a sensible budget: keep the budget, raise the goals so
-        # that a typical win uses (1 - share) of it.
-        keep = max(floor, min(m, 24 if not timed else 60))
-        new["limit"] = keep
-        new["goals"] = round(min(GOAL_CAP, f * max(1.15, (1 - share) * keep / used)), 2)
-    elif c < 5 and design.colours > 3:  # three-colour levels keep their three colours
-        new["limit"] = max(floor, m - cut)
-        new["colours"] = c + 1
-    else:
-        new["limit"] = max(floor, m - cut)
-    return new
+def cap_factor(lv, f: float) -> float:
+    """The largest goal factor that keeps every scaled goal within what a player counts."""
+    caps = []
+    for key in make_levels.SCALED_GOALS:
+        n = lv.goals.get(key)
+        if n:
+            cap = make_levels.GOAL_CAPS.get(key, checks.MAX_COLOUR_GOAL)
+            caps.append(f * cap / n)
+    return min(caps) if caps else f
 
 
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bot", required=True)
     ap.add_argument("--levels", nargs="*", default=[], help="C-L names; default all")
-    ap.add_argument("--rounds", type=int, default=4)
-    ap.add_argument("--runs", type=int, default=100)
-    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--rounds", type=int, default=8)
+    ap.add_argument("--runs", type=int, default=200)
+    ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--player", default="greedy", help="the bot's player the aims are set on")
     args = ap.parse_args()
-    tuned = json.load(open(LIMITS)) if os.path.exists(LIMITS) else {}
+    tuned = make_levels.load_tuned()
     pending = set(args.levels) if args.levels else None
+    hist: dict[str, dict] = {}
     for rnd in range(args.rounds):
         subprocess.run([sys.executable, os.path.join(HERE, "make_levels.py")], check=True,
                        capture_output=True)
         fresh = importlib.reload(designs)
-        original = {lv.name(): lv for lv in copy.deepcopy(fresh.LEVELS)}
-        levels = [lv for lv in fresh.LEVELS if not lv.fixed]
-        make_levels.apply_limits(levels)
-        if pending is not None:
-            levels = [lv for lv in levels if lv.name() in pending]
+        levels = copy.deepcopy(fresh.LEVELS)
+        make_levels.apply_limits(levels, tuned)
+        todo = [lv for lv in levels if not lv.fixed and (pending is None or lv.name() in pending)]
         changed = set()
-        for lv in levels:
-            s = play(args.bot, lv, args.runs, args.jobs)
+        for lv in todo:
+            want = aim_for(levels, lv)
+            s = play(args.bot, lv, args.runs, args.jobs, FIRST_SEED + rnd, args.player)
             knobs = tuned.get(lv.name(), {})
-            new = step_level(lv, original[lv.name()], knobs, s)
-            lo, hi = band(lv)
-            flag = "ok" if lo <= s["win_rate"] <= hi else "MISS"
-            print(f"round {rnd} {lv.name():5} {lv.aim:6} {lv.limit_text():9} x{knobs.get('goals', 1)}"
-                  f" c{lv.colours} win {s['win_rate']:.2f} left {s['left_at_win']['median']} "
-                  f"{flag} -> {new}", flush=True)
+            new, done = step_level(lv, knobs, s, want, hist.setdefault(lv.name(), {}))
+            st = s["stars"]
+            print(f"round {rnd} {lv.name():5} {lv.aim:6} {lv.limit_text():9} "
+                  f"x{knobs.get('goals', 1)} score {lv.score} aim {want:.2f} win "
+                  f"{s['win_rate']:.2f} stars {st['1']}/{st['2']}/{st['3']} stalled "
+                  f"{s['stalled_turns']} {'ok' if done else '->'} {new}", flush=True)
             if new != knobs:
                 tuned[lv.name()] = new
+            if not done:
                 changed.add(lv.name())
         with open(LIMITS, "w") as f:
             json.dump(dict(sorted(tuned.items(),
                                   key=lambda kv: [int(x) for x in kv[0].split("-")])), f,
                       indent=1)
             f.write("\n")
-        print(f"round {rnd}: {len(changed)} levels changed", flush=True)
+        print(f"round {rnd}: {len(changed)} levels still moving", flush=True)
         pending = changed
         if not changed:
             break
