@@ -103,7 +103,7 @@ D(10, "easy", "Nine locks in a square of dots", new="lock", shape="gate", els="l
   goals="green:24")
 D(11, "medium", "Bricks under locks in the middle", shape="corners",
   els="b@lowcentre l@lowcentre:odd", limit=22)
-D(12, "hard", "Thick bricks under a lattice of locks", colours=5, els="B@bottom3 l@lattice",
+D(12, "hard", "Thick bricks under a lattice of locks", colours=5, els="B@bottom2 l@lattice",
   limit=24)
 D(13, "easy", "Nothing but score on the octagon", new="score goal alone", shape="octagon",
   limit=15)
@@ -118,9 +118,9 @@ D(17, "hard", "Bricks under ice in a leaf", colours=5, shape="leaf", els="b@bott
 D(18, "relief", "A kite of reds and blues", shape="kite", goals="red:16 blue:16", limit=16)
 D(19, "easy", "Walls down the middle", new="wall", goals="yellow:20 green:20",
   walls_right=vwall(3, 2, 6) + vwall(4, 2, 6))
-D(20, "easy", "Cream in the middle", new="cream 1", shape="corners", els="1@centre",
+D(20, "easy", "Cream in the middle", new="cream 1", shape="corners", els="1@bigcentre",
   goals="cream:all", limit=18)
-D(21, "medium", "A ring of cream behind two walls", els="1@ring",
+D(21, "medium", "Bands of cream behind two walls", els="1@rows2-6:even",
   walls_right=vwall(1, 2, 6) + vwall(6, 2, 6), goals="cream:all")
 D(22, "medium", "Bricks along the kite, locks above them", shape="kite",
   els="b@bottom2 l@rows4-4:even", limit=22)
@@ -139,14 +139,14 @@ D(30, "easy", "Make a colour clearer", new="colour-special goal", shape="short6"
   goals="king:1", limit=22)
 D(31, "medium", "A colour clearer and a floor of bricks", shape="plus", els="b@bottom1",
   goals="king:1", limit=22)
-D(32, "medium", "Cream in the gate, walls on its posts", shape="gate", els="1@middle:even",
+D(32, "medium", "Cream in the gate, walls on its posts", shape="gate", els="1@middle",
   walls_right=vwall(1, 4, 8) + vwall(6, 4, 8), goals="cream:all")
 D(33, "hard", "Locked cream behind walls", colours=5, els="1@bigcentre:even l@bigcentre:odd",
   walls_right=vwall(1, 1, 7) + vwall(6, 1, 7), goals="cream:all", limit=22)
 D(34, "relief", "Score on the leaf", shape="leaf", limit=14, colours=4)
 D(35, "medium", "Acorns between the walls", shape="narrow7", walls_right=vwall(3, 0, 5),
   goals="fruit0:3", limit=22)
-D(36, "medium", "Ice around a cream heart", shape="bell", els="1@diamond i@rows7-8:odd",
+D(36, "medium", "Ice around a cream heart", shape="bell", els="1@ring i@rows7-8:odd",
   goals="cream:all")
 D(37, "medium", "Locks against the clock", shape="shield", limit="60s", els="l@xdiag",
   goals="blue:30")
@@ -158,7 +158,7 @@ D(40, "relief", "A diamond of three colours", colours=3, shape="diamond",
   goals="red:28 yellow:28", limit=16)
 D(41, "medium", "Bricks against the clock", shape="lantern", limit="60s", els="b@bottom2")
 D(42, "medium", "Acorns over bricks", shape="short6", els="b@bottom1", goals="fruit0:2")
-D(43, "medium", "Cream in the shield's arms", shape="shield", els="1@wings",
+D(43, "medium", "Cream in the shield's arms", shape="shield", els="1@sides",
   walls_right=vwall(3, 0, 3) + vwall(4, 0, 3), goals="cream:all")
 D(44, "hard", "Acorns through locks and ice", colours=5, shape="plus",
   els="l@rows3-3 i@rows5-5", goals="fruit0:3", limit=24)
@@ -185,7 +185,7 @@ D(3, "easy", "The edge columns make no new pieces", new="no new pieces", no_new=
   goals="green:28")
 D(4, "medium", "Double locks down the channel", shape="channel", els="L@rows6-7:even",
   goals="blue:30")
-D(5, "medium", "Bricks below the gap, locks above", shape="gap4", els="b@bottom2 l@rows2-2:odd",
+D(5, "medium", "Bricks below the gap, locks above", shape="gap4", els="b@bottom3 l@rows2-3:odd",
   limit=22)
 D(6, "easy", "Viruses in the corners", new="virus", els="v@corners:even", goals="green:26")
 D(7, "easy", "Thick ice on the floor", new="ice (2 layers)", shape="corners", els="I@bottom2:odd",
@@ -194,13 +194,13 @@ D(8, "medium", "Viruses on bricks below the sluice", shape="sluice", els="b@bott
   limit=22)
 D(9, "medium", "Thick ice under the weir", shape="weir", els="I@rows6-7:even", goals="red:30")
 D(10, "hard", "Thick bricks and double locks around the millwheel", colours=5,
-  shape="millwheel", els="B@bottom3 L@ring:even", limit=24)
+  shape="millwheel", els="B@bottom2 L@ring:even", limit=24)
 D(11, "relief", "Reds and yellows on a house", shape="house", goals="red:18 yellow:18",
   limit=16)
 D(12, "easy", "Acorns and pears", new="second goal fruit", shape="narrow5",
   goals="fruit0:1 fruit1:1")
-D(13, "easy", "Two-layer cream", new="cream 2", els="2@centre", goals="cream:all")
-D(14, "medium", "Cream either side of the race", shape="race", els="2@band:even l@bars:odd",
+D(13, "easy", "Two-layer cream", new="cream 2", els="2@bigcentre:even", goals="cream:all")
+D(14, "medium", "Cream either side of the race", shape="race", els="2@band l@bars:odd",
   goals="cream:all")
 D(15, "hard", "Both fruits through the sluice's double locks", colours=5, shape="sluice",
   els="L@bars:odd", goals="fruit0:2 fruit1:2", limit=25)
@@ -209,7 +209,7 @@ D(16, "relief", "Greens against the clock over the lock gates", shape="locks2", 
 D(17, "easy", "Timer bombs", new="timer bomb", bombs="topthree/12", goals="red:24")
 D(18, "medium", "Timer bombs over bricks in the windows", shape="windows", els="b@bottom2",
   bombs="toppair/13")
-D(19, "medium", "Cream and viruses in the flume", shape="flume", els="2@lowband:even v@corners:odd",
+D(19, "medium", "Cream and viruses in the flume", shape="flume", els="2@lowband v@corners:odd",
   goals="cream:all", limit=22)
 D(20, "medium", "Double locks and thick ice down the channel", shape="channel",
   els="L@posts I@floor", goals="yellow:30", limit=22)
@@ -222,7 +222,7 @@ D(24, "medium", "Acorns past the coils", shape="narrow5", els="w@rows4-4:even",
 D(25, "hard", "Timer bombs among the double locks", colours=5, shape="weir",
   bombs="topthree/14", els="L@bars:even", goals="blue:26", limit=22)
 D(26, "relief", "A heart for the score", shape="heart", limit=14)
-D(27, "easy", "Three-layer cream", new="cream 3", shape="octagon", els="3@centre:even",
+D(27, "easy", "Three-layer cream", new="cream 3", shape="octagon", els="3@centre",
   goals="cream:all", limit=22)
 D(28, "medium", "Viruses on a vee", shape="vee", els="v@rows6-6:even", goals="red:30")
 D(29, "medium", "Pears through the no-piece columns", no_new=[0, 8], els="b@bottom1",
@@ -231,7 +231,7 @@ D(30, "hard", "Double locks, thick ice and a colour clearer", colours=5, shape="
   els="L@rows4-4 I@rows7-8:even", goals="king:1 green:20", limit=24)
 D(31, "relief", "Reds and blues on the bridge", shape="bridge", goals="red:18 blue:18",
   limit=16)
-D(32, "medium", "Three-layer cream and a bar of coils", els="3@centre w@topbar",
+D(32, "medium", "Three-layer cream and a bar of coils", els="3@bigcentre:even w@topbar",
   goals="cream:all", limit=22)
 D(33, "medium", "Bricks against the clock across the gaps", shape="gaps", limit="60s",
   els="b@bottom2")
@@ -279,7 +279,7 @@ D(5, "easy", "A big creature: hit it with a special", new="big creature", shape=
   els="C@centre:odd", goals="blue:26")
 D(6, "medium", "Big creatures on bricks", shape="twin", els="b@bottom2 C@rows5-5:even",
   limit=22)
-D(7, "medium", "Creatures around a cream", shape="mushroom", els="3@centre c@ring:odd",
+D(7, "medium", "Creatures around a cream", shape="mushroom", els="3@bigcentre:even c@ring:odd",
   goals="cream:all", limit=22)
 D(8, "medium", "Timer bombs and creatures in the hourglass", shape="hourglass",
   bombs="topthree/14", els="c@floorends", goals="green:28")
@@ -290,26 +290,26 @@ D(10, "relief", "Reds and greens in the burrow", shape="burrow", goals="red:18 g
 D(11, "easy", "A virus shooter", new="virus shooter", shape="bowl", els="V@floorcentre",
   goals="red:24")
 D(12, "medium", "A shooter and its viruses over bricks", shape="crescent",
-  els="b@bottom3 V@floorends", limit=22)
+  els="b@bottom2 V@floorends", limit=22)
 D(13, "medium", "Both fruits past the creatures", shape="twin", els="c@rows3-3:odd",
   goals="fruit0:2 fruit1:1")
 D(14, "hard", "Shooters and thick ice in the notched square", colours=5, shape="notched",
   els="I@rows6-7:odd V@floorends", goals="yellow:26", limit=24)
 D(15, "relief", "A quick three-colour score", colours=3, shape="crescent", limit="45s")
-D(16, "easy", "Four-layer cream", new="cream 4", shape="islands", els="4@centre",
+D(16, "easy", "Four-layer cream", new="cream 4", shape="islands", els="4@centre:odd",
   goals="cream:all", limit=22)
 D(17, "medium", "Creatures across the crater's portals", shape="crater", els="c@lowbars:even",
   goals="blue:30")
 D(18, "medium", "Coils and creatures under the mushroom", shape="mushroom",
   els="w@bars:odd c@topthree", goals="yellow:28")
 D(19, "hard", "Creams of every strength behind walls", colours=5, shape="bowl",
-  els="1@rows5-5:even 3@rows6-6:odd 4@centre:even", goals="cream:all", limit=25,
+  els="1@rows5-5 3@rows6-6 4@centre", goals="cream:all", limit=25,
   walls_right=vwall(2, 5, 8) + vwall(5, 5, 8))
 D(20, "relief", "An octagon of four colours and a floor of bricks", shape="octagon",
   els="b@floor", goals="blue:18 green:18", limit=16)
 D(21, "medium", "Timer bombs on the keyhole", shape="keyhole", bombs="toppair/14",
   goals="red:28")
-D(22, "medium", "Big creatures and cream", els="3@lowband:even C@rows3-3:odd",
+D(22, "medium", "Big creatures and cream", els="3@lowband C@rows3-3:odd",
   goals="cream:all", limit=22)
 D(23, "medium", "A shooter in the no-piece corners", shape="twin", no_new=[0, 8],
   els="V@floorends", goals="green:28")
@@ -336,7 +336,7 @@ D(34, "relief", "A vee for the score", shape="vee", limit=14)
 D(35, "medium", "Both fruits against the clock", limit="75s", shape="hourglass",
   goals="fruit0:2 fruit1:1")
 D(36, "medium", "Portals and bricks under ice in the keyhole", shape="keyhole",
-  els="b@bottom2 i@bottom1", limit=22)
+  els="b@bottom3 i@bottom2", limit=22)
 D(37, "medium", "Viruses in the locks", shape="burrow", els="l@rows4-5:odd v@rows3-3:even",
   goals="red:30")
 D(38, "hard", "Creatures, coils and a colour clearer", colours=5, shape="crater",
@@ -352,7 +352,7 @@ D(42, "hard", "Pears beside the big creatures", colours=5, shape="notched", els=
 D(43, "relief", "A tee of three colours with a floor of ice", colours=3, shape="tee",
   els="i@floor", goals="red:30", limit=16)
 D(44, "medium", "Creams and viruses across the crescent", shape="crescent",
-  els="2@rows6-6:even v@corners:odd", goals="cream:all", limit=22)
+  els="2@rows6-6 v@corners:odd", goals="cream:all", limit=22)
 D(45, "medium", "Both fruits past the shooter", shape="mushroom", els="V@floorcentre",
   goals="fruit0:2 fruit1:1", limit=22)
 D(46, "hard", "Thick bricks under creatures and double locks", colours=5, shape="hourglass",
@@ -371,7 +371,7 @@ D(1, "easy", "Shelves: lower walls hold the pieces up", new="lower wall", shape=
   walls_down=hwall(3, 1, 3) + hwall(5, 5, 7), goals="red:26 blue:26")
 D(2, "easy", "Double coil pieces", new="double coil piece", shape="peak", els="W@dots",
   goals="green:26")
-D(3, "medium", "Bricks under the ladder's portals", shape="ladder", els="b@bottom2", limit=22)
+D(3, "medium", "Bricks under the ladder's portals", shape="ladder", els="b@bottom3", limit=22)
 D(4, "medium", "Locks and creatures on the ridge", shape="ridge", els="l@middle:even c@floorends",
   goals="yellow:30")
 D(5, "medium", "Acorns and pears down the spire", shape="spire", goals="fruit0:2 fruit1:1")
@@ -383,7 +383,7 @@ D(7, "medium", "Timer bombs and coils on the twin peaks", shape="twinpeaks", bom
 D(8, "hard", "Viruses and thick ice in the fortress", colours=5, shape="fortress",
   els="I@rows6-6:even v@corners:even", goals="red:26", limit=22)
 D(9, "relief", "Blues on the summit", shape="summit", goals="blue:30", limit=16)
-D(10, "easy", "Five-layer cream", new="cream 5", shape="summit", els="5@centre:even",
+D(10, "easy", "Five-layer cream", new="cream 5", shape="summit", els="5@centre",
   goals="cream:all", limit=24)
 D(11, "medium", "Double coils and double locks", shape="tower", els="W@rows3-3:even L@lowband:odd",
   goals="yellow:26")
@@ -403,7 +403,7 @@ D(19, "relief", "Yellows and greens on the ridge", shape="ridge", goals="yellow:
   limit=16)
 D(20, "medium", "Coils over bricks in the no-piece edges", shape="funnel", no_new=[0, 8],
   els="b@bottom2 w@bars:odd", limit=22)
-D(21, "medium", "Ice, creams and shelves", shape="zigzag", els="i@lowband:even 2@rows8-8:odd",
+D(21, "medium", "Ice, creams and shelves", shape="zigzag", els="i@lowband:even 2@rows7-8",
   walls_down=hwall(5, 3, 5), goals="cream:all", limit=22)
 D(22, "hard", "Pears past the viruses under the tower", colours=5, shape="tower",
   els="v@rows6-6:odd", goals="fruit1:3", limit=24)
@@ -418,7 +418,7 @@ D(27, "relief", "Three colours on the pillars", colours=3, shape="pillars", goal
   limit=16)
 D(28, "medium", "Two colour clearers over cream", shape="arrow", els="3@centre",
   goals="king:2 cream:all", limit=24)
-D(29, "medium", "Creams of all strengths", shape="funnel", els="1@rows5-5:even 3@rows6-6:odd 5@centre:odd",
+D(29, "medium", "Creams of all strengths", shape="funnel", els="1@rows4-5 3@rows6-6 5@centre:odd",
   goals="cream:all", limit=24)
 D(30, "medium", "Big creatures on ice behind the shelves", shape="crown",
   els="i@bottom2 C@rows5-5:even", walls_down=hwall(3, 1, 2) + hwall(3, 6, 7), goals="red:30")
@@ -435,7 +435,7 @@ D(36, "relief", "The tower for the score", shape="tower", limit=14)
 D(37, "medium", "Acorns, locks and shelves", shape="terraces", els="l@rows6-6:odd",
   walls_down=hwall(4, 3, 5), goals="fruit0:3")
 D(38, "medium", "Creatures, cream and bricks on the peak", shape="peak",
-  els="b@bottom2 3@rows6-6:even c@rows4-4:odd", goals="cream:all", limit=24)
+  els="b@bottom3 3@rows6-6 c@rows4-4:odd", goals="cream:all", limit=24)
 D(39, "hard", "Shooters around five-layer cream", colours=5, shape="summit",
   els="5@centre V@floorends", goals="cream:all", limit=26)
 D(40, "relief", "A diamond of three colours and a floor of coils", colours=3, shape="diamond",
@@ -448,11 +448,11 @@ D(43, "hard", "Thick ice across the fortress, under double locks", colours=5, sh
   els="I@bottom2 L@rows3-3:odd", goals="blue:26", limit=24)
 D(44, "relief", "Greens on the funnel", shape="funnel", goals="green:30", limit=16)
 D(45, "medium", "Viruses, creams and double locks", shape="pillars",
-  els="2@lowband:even v@corners:odd L@rows4-4:even", goals="cream:all", limit=24)
+  els="2@lowband:even v@floorcentre L@rows4-4:even", goals="cream:all", limit=24)
 D(46, "hard", "Both fruits past creatures and double coils", colours=5, shape="crown",
   els="c@rows5-5:odd W@topbar", walls_down=hwall(3, 3, 5), goals="fruit0:2 fruit1:2",
   limit=25)
 D(47, "relief", "A zigzag for the score", shape="zigzag", els="l@floor", limit=14)
-D(48, "hard", "The last level: thick bricks under creams, shooters and thick ice", colours=5,
-  shape="spire", els="B@bottom3 3@rows6-6:odd V@floorends I@rows7-7:even", goals="cream:all",
+D(48, "hard", "The last level: bricks under creams beside the shooters", colours=5,
+  shape="spire", els="b@bottom2 3@rows6-6:odd V@floorends", goals="cream:all",
   limit=28)

@@ -377,10 +377,11 @@ def problems(lv: Level) -> list[str]:
 
 
 def plan_header() -> str:
-    return ("| level | aim | limit | colours | goals | new | elements | idea |\n"
-            "|---|---|---|---|---|---|---|---|")
+    return ("| level | aim | limit | colours | goals | new | elements | outline | idea |\n"
+            "|---|---|---|---|---|---|---|---|---|")
 
 
 def plan_row(lv: Level) -> str:
     return (f"| {lv.name()} | {lv.aim} | {lv.limit_text()} | {lv.colours} | {lv.goal_text()} | "
-            f"{lv.new or '-'} | {', '.join(lv.kinds()) or '-'} | {lv.idea} |")
+            f"{lv.new or '-'} | {', '.join(lv.kinds()) or '-'} | {lv.shape if not lv.fixed else 'lesson'} | "
+            f"{lv.idea} |")

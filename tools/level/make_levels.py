@@ -6,6 +6,7 @@ designs in tools/level/designs.py, with the tuned values of tools/level/limits.j
     tools/level/make_levels.py --check    # only report design problems (exit 1 when any)
     tools/level/make_levels.py --diff     # rebuild in memory: exit 1 when levels/ or the plan
                                           # table differ from what the designs give
+    tools/level/make_levels.py --stats    # the design statistics, a markdown section
 
 The tutorial levels 1-1 ... 1-5 keep their files. The plan table lies between the markers
 `<!-- plan -->` and `<!-- end of plan -->` in docs/levels.md; everything else there is kept.
@@ -113,14 +114,47 @@ def plan_doc(levels) -> tuple[str, str]:
     return doc, text.rstrip("\n") + "\n\n" + block + "\n"
 
 
+def stats(levels, texts) -> str:
+    """Plain boards, repeated boards and files, outlines, moves, goals, colours and what each
+    chapter brings in, as a markdown section."""
+    names = [lv.name() for lv in levels]
+    boards = [checks.board_of(texts[n]) for n in names]
+    files = [texts[n] for n in names]
+    moves = [lv.moves for lv in levels if lv.moves]
+    seconds = [lv.seconds for lv in levels if lv.seconds]
+    colour_goals = [v for lv in levels for k, v in lv.goals.items() if k in SCALED_GOALS[:4]]
+    out = ["## Design statistics", "",
+           "| | |", "|---|---|",
+           f"| plain 9 x 9 boards | {sum(map(checks.plain, files))} of {len(levels)} |",
+           f"| levels sharing their board with another | {len(boards) - len(set(boards))} |",
+           f"| levels whose file is the same as another's | {len(files) - len(set(files))} |",
+           f"| outlines in use | {len({lv.shape for lv in levels if not lv.fixed})} |",
+           f"| move budgets | {min(moves)}-{max(moves)} moves ({len(moves)} levels), "
+           f"{min(seconds)}-{max(seconds)} s ({len(seconds)} timed levels) |",
+           f"| largest colour goal | {max(colour_goals)} |",
+           "| colours | " + ", ".join(f"{c}: {sum(1 for lv in levels if lv.colours == c)} levels"
+                                     for c in (3, 4, 5)) + " |",
+           "", "| chapter | hard levels | brought in |", "|---|---|---|"]
+    for c in sorted({lv.chapter for lv in levels}):
+        mine = [lv for lv in levels if lv.chapter == c]
+        hard = ", ".join(str(lv.level) for lv in mine if lv.aim == "hard")
+        new = ", ".join(f"{lv.new} ({lv.level})" for lv in mine if lv.new)
+        out.append(f"| {c} | {hard} | {new} |")
+    return "\n".join(out) + "\n"
+
+
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="only report design problems")
     ap.add_argument("--diff", action="store_true",
                     help="report where levels/ and the plan differ from a rebuild")
+    ap.add_argument("--stats", action="store_true", help="print the design statistics")
     ap.add_argument("--out", default=os.path.join(ROOT, "levels"), help="levels folder")
     args = ap.parse_args()
     levels, drawn, texts = build()
+    if args.stats:
+        print(stats(levels, texts), end="")
+        return 0
     bad = all_problems(levels, drawn, texts)
     for p in bad:
         print(p)

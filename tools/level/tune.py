@@ -14,7 +14,8 @@ chapter, and within a run of medium levels falling toward the hard level that en
 Each round plays every level not yet settled, then moves one knob: the limit, within 15-35 moves
 (12 for relief levels that ask for nothing but a score) or 30-120 seconds; when the limit is at an
 end, the scalable goals (colours, fruits, colour specials, within what a player counts); on a level
-that asks for nothing but a score, the score goal itself. Where an earlier round bracketed the aim
+that asks for nothing but a score, or when neither the limit nor the goals can move, the score
+goal itself. Where an earlier round bracketed the aim
 the next value is interpolated between the two. Once a level's rate is within reach of its aim,
 its score goal is set from the winning games: every win earns a star, about half of the wins two
 and a quarter three (the game's star rule: the bar's 0.6 mark at 2.4 times the goal, 0.9 during
@@ -89,6 +90,8 @@ def limits_of(lv) -> tuple[int, int]:
     if not lv.moves:
         return checks.SECONDS
     low = checks.RELIEF_SCORE_MOVES if lv.aim == "relief" and lv.score_only() else checks.MOVES[0]
+    # Timer bombs must be able to go off: the budget stays above their counts.
+    low = max([low] + [n + checks.BOMB_MARGIN for _, n in lv.bombs])
     return low, checks.MOVES[1]
 
 
@@ -109,19 +112,24 @@ def between(history: list[tuple[float, float]], want: float, x: float, rate: flo
     return math.exp(f) if log else f
 
 
-def star_score(s: dict, score: int) -> int | None:
+STARS_AIM = 0.7 * STARS_TWO + 0.3 * STARS_THREE
+
+
+def star_score(s: dict, score: int, hist: list) -> int | None:
     """A score goal that brings the stars of the wins toward a half with two, a quarter with
-    three: the goal moves by the share that is off, the two-star share weighing most."""
+    three (the two-star share weighing most); interpolated once two goals bracket the aim."""
     wins = s["wins"]
     if wins < 10:
         return None
     st = s["stars"]
-    two = (st["2"] + st["3"]) / wins
-    three = st["3"] / wins
-    off = 0.7 * (two - STARS_TWO) + 0.3 * (three - STARS_THREE)
-    if abs(off) < 0.06:
+    mix = 0.7 * (st["2"] + st["3"]) / wins + 0.3 * st["3"] / wins
+    if abs(mix - STARS_AIM) < 0.05:
         return None
-    return max(500, round(score * (1 + 1.2 * off) / 100) * 100)
+    guess = between(hist, STARS_AIM, score, mix, log=True)
+    hist.append((score, mix))
+    if guess is None:
+        guess = score * (1 + 1.2 * (mix - STARS_AIM))
+    return max(500, round(guess / 100) * 100)
 
 
 def step_level(lv, knobs: dict, s: dict, want: float, hist: dict) -> tuple[dict, bool]:
@@ -166,10 +174,24 @@ def step_level(lv, knobs: dict, s: dict, want: float, hist: dict) -> tuple[dict,
             guess = between(h, want, f, rate, log=True)
             h.append((f, rate))
             if guess is None:
-                guess = f * (1 + 1.2 * (rate - want))
+                # Far from the aim (every game won or lost) the goals move by a third at once.
+                far = rate >= 0.98 or rate <= 0.02
+                guess = f * (1 + (1 if far else 0.6) * 2 * (rate - want))
             new["goals"] = round(min(cap_factor(lv, f), max(0.3, guess)), 3)
+        if new.get("limit", m) == m and new.get("goals", f) == f:
+            # The limit is at its end and the goals cannot move: the score goal is the last dial.
+            h = hist.setdefault("score", [])
+            guess = between(h, want, lv.score, rate, log=True)
+            if guess is None:
+                guess = lv.score * (1 + 1.5 * (rate - want))
+            h.append((lv.score, rate))
+            new["score"] = max(500, round(guess / 100) * 100)
+            return new, False
     if near or abs(rate - want) <= 2 * tol:
-        score = star_score(s, lv.score)
+        score = star_score(s, lv.score, hist.setdefault("stars", []))
+        stuck = m <= lo and (not make_levels_has_scalable(lv) or f >= cap_factor(lv, f) - 1e-6)
+        if score is not None and stuck and score < lv.score:
+            score = None  # the score goal holds this level's rate: the stars do not lower it
         if score is not None:
             new["score"] = score
     return new, near and new.get("score") == knobs.get("score", lv.score)
