@@ -215,17 +215,22 @@ void Settings::stopKeeping(const std::string& why) {
   if (notKeptListener()) notKeptListener()("Progress will not be saved: the settings file " + why);
 }
 
-bool Settings::lookup(const std::string& key, long long& value) {
+Settings::Found Settings::lookup(const std::string& key, long long& value) {
   if (auto it = unsaved_.find(key); it != unsaved_.end()) {
     value = it->second;
-    return true;
+    return Found::Yes;
   }
-  if (!get_) return false;
+  if (!get_) return Found::No;
   sqlite3_reset(get_);
   sqlite3_bind_text(get_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
   int rc = sqlite3_step(get_);
-  bool found = rc == SQLITE_ROW;
-  if (found) value = sqlite3_column_int64(get_, 0);
+  Found found = Found::No;
+  // The table keeps whole numbers, but a file another program wrote may hold text ("", "abc"),
+  // a fraction or a blob: none of them is read as a number.
+  if (rc == SQLITE_ROW) {
+    found = sqlite3_column_type(get_, 0) == SQLITE_INTEGER ? Found::Yes : Found::NotANumber;
+    if (found == Found::Yes) value = sqlite3_column_int64(get_, 0);
+  }
   sqlite3_reset(get_);
   if (isBusy(rc)) {
     // Another program took the store while we play: no more waiting on it.

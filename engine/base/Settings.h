@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -51,8 +52,13 @@ class Settings {
     Settings& s_;
   };
 
+  // Values are checked as they are read, the same on every back end: one that is not a whole
+  // number (text a person or another program left), or one outside [lowest, highest], reads as
+  // the default, and the log says so once a key.
   int getIntegerForKey(const std::string& key, int defaultValue = 0);
+  int getIntegerForKey(const std::string& key, int defaultValue, int lowest, int highest);
   void setIntegerForKey(const std::string& key, int value);
+  // Only 0 and 1 are a switch's values.
   bool getBoolForKey(const std::string& key, bool defaultValue = false);
   void setBoolForKey(const std::string& key, bool value);
   bool hasKey(const std::string& key);
@@ -70,7 +76,10 @@ class Settings {
   void close();
   void moveAside(const char* why);
   void stopKeeping(const std::string& why);
-  bool lookup(const std::string& key, long long& value);
+  enum class Found { No, Yes, NotANumber };
+  Found lookup(const std::string& key, long long& value);
+  // The log line of a value read as its default, once a key.
+  void readAsDefault(const std::string& key, const std::string& why, long long defaultValue);
   void store(const std::string& key, long long value);
   void begin();
   void commit();
@@ -82,6 +91,7 @@ class Settings {
   std::string notKept_;
   std::map<std::string, long long> unsaved_;  // values set since the store stopped being kept
   std::map<std::string, long long> pending_;  // values set in the open transaction
+  std::set<std::string> readAsDefault_;       // keys whose value was logged as unusable
   int depth_ = 0;                             // transactions open, one inside another
   bool inTransaction_ = false;                // the database holds an open transaction
   sqlite3* db_ = nullptr;

@@ -9,13 +9,15 @@
 #include "engine/base/Settings.h"
 
 // clang-format off
+// 0: no such key, 1: a whole number in *out, 2: a value that is not one ("", "1e10", "2.5",
+// "abc"), which the store reads as its default. Numbers of more than 15 digits are not whole
+// numbers a double keeps exactly; none is in range anyway.
 EM_JS(int, orch_store_get, (const char* key, double* out), {
   try {
     var v = window.localStorage.getItem(UTF8ToString(key));
     if (v === null) return 0;
-    var n = Number(v);
-    if (!Number.isFinite(n)) return 0;
-    HEAPF64[out >> 3] = Math.trunc(n);
+    if (!/^-?[0-9]{1,15}$/.test(v)) return 2;
+    HEAPF64[out >> 3] = Number(v);
     return 1;
   } catch (e) {
     return 0;
@@ -107,19 +109,21 @@ void Settings::stopKeeping(const std::string& why) {
     notKeptListener()("Progress will not be saved: the browser's storage " + why);
 }
 
-bool Settings::lookup(const std::string& key, long long& value) {
+Settings::Found Settings::lookup(const std::string& key, long long& value) {
   if (auto it = pending_.find(key); it != pending_.end()) {
     value = it->second;
-    return true;
+    return Found::Yes;
   }
   if (auto it = unsaved_.find(key); it != unsaved_.end()) {
     value = it->second;
-    return true;
+    return Found::Yes;
   }
   double v = 0;
-  if (!orch_store_get(key.c_str(), &v)) return false;
+  const int found = orch_store_get(key.c_str(), &v);
+  if (found == 2) return Found::NotANumber;
+  if (found != 1) return Found::No;
   value = static_cast<long long>(v);
-  return true;
+  return Found::Yes;
 }
 
 void Settings::store(const std::string& key, long long value) {

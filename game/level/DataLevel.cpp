@@ -38,7 +38,7 @@ std::string chestKey(int chapter, int chest) {
 
 int DataLevel::getLevelData(int chapter, int level, int defaultValue) {
   if (chapter == 1 && level == 1) defaultValue = 0;
-  return store().getIntegerForKey(levelKey(chapter, level), defaultValue);
+  return store().getIntegerForKey(levelKey(chapter, level), defaultValue, 0, kLocked);
 }
 
 void DataLevel::setLevelData(int chapter, int level, int value) {
@@ -55,7 +55,7 @@ int DataLevel::getAllStarsNumOfCharpter(int chapter) {
 }
 
 int DataLevel::getBestScore(int chapter, int level) {
-  return store().getIntegerForKey(bestKey(chapter, level), 0);
+  return store().getIntegerForKey(bestKey(chapter, level), 0, 0, INT_MAX);
 }
 
 void DataLevel::setBestScore(int chapter, int level, int score) {
@@ -73,7 +73,7 @@ int DataLevel::getAllScore() {
 }
 
 int DataLevel::getUsrCoins() {
-  return store().getIntegerForKey("usr_coins", 0);
+  return store().getIntegerForKey("usr_coins", 0, 0, INT_MAX);
 }
 void DataLevel::setUsrCoins(int coins) {
   store().setIntegerForKey("usr_coins", coins);
@@ -88,7 +88,7 @@ bool DataLevel::addUsrCoins(int coins) {
 }
 
 int DataLevel::getMagicNum(int booster) {
-  return store().getIntegerForKey(magicKey(booster), 2);
+  return store().getIntegerForKey(magicKey(booster), 2, 0, INT_MAX);
 }
 
 void DataLevel::setMagicNum(int booster, int count) {
@@ -96,7 +96,7 @@ void DataLevel::setMagicNum(int booster, int count) {
 }
 
 int DataLevel::getStarBonusState(int chapter, int chest) {
-  return store().getIntegerForKey(chestKey(chapter, chest), 0);
+  return store().getIntegerForKey(chestKey(chapter, chest), 0, 0, 2);
 }
 
 void DataLevel::setStarBonusState(int state, int chapter, int chest) {

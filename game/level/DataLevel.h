@@ -8,6 +8,10 @@ class DataLevel {
   static constexpr int kLastChapter = 4;  // the last chapter a win can open a level in
   static constexpr int kLocked = 4;
 
+  // Every value is read within its range (level states 0-4, chests 0-2, switches 0 or 1, best
+  // scores, coins and booster counts from 0): any other stored value reads as the default, and
+  // the log says so once a key.
+  //
   // Level state: 4 locked, 0 open, 1-3 best stars. Chapter 1 level 1 always defaults to 0.
   static int getLevelData(int chapter, int level, int defaultValue);
   static void setLevelData(int chapter, int level, int value);

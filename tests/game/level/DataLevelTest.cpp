@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <functional>
 
+#include <sqlite3.h>
+
+#include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "game/board/GameScene.h"
 #include "game/level/DataLevel.h"
@@ -160,6 +163,73 @@ TEST_F(DataLevelTest, CoinRewardAddsAndRefusesBadCounts) {
   EXPECT_EQ(DataLevel::getUsrCoins(), 75);
   Java_org_playhost_cpp_AppActivity_hasCoinReward(nullptr, nullptr, 0);
   EXPECT_EQ(DataLevel::getUsrCoins(), 75);
+}
+
+// --- stored values out of range
+
+// What another program, a hand edit or an old version may leave in the store is read within each
+// value's range: anything else gives the default, and the log says so once a key. The values are
+// written as SQL literals straight into the file, as such a program would.
+TEST_F(DataLevelTest, StoredValuesOutOfRangeReadAsTheirDefaults) {
+  struct Case {
+    const char* key;
+    const char* stored;  // an SQL literal
+    std::function<int()> read;
+    int want;
+    bool logs;  // the value is not one of the key's: read as the default, logged once
+  } cases[] = {
+      {"usr_magic1", "'1e10'", [] { return DataLevel::getMagicNum(1); }, 2, true},
+      {"usr_magic0", "-1", [] { return DataLevel::getMagicNum(0); }, 2, true},
+      {"usr_magic2", "'abc'", [] { return DataLevel::getMagicNum(2); }, 2, true},
+      {"usr_magic2", "7", [] { return DataLevel::getMagicNum(2); }, 7, false},
+      {"usr_coins", "'-2147483649'", [] { return DataLevel::getUsrCoins(); }, 0, true},
+      {"usr_coins", "2147483648", [] { return DataLevel::getUsrCoins(); }, 0, true},
+      {"usr_coins", "2.5", [] { return DataLevel::getUsrCoins(); }, 0, true},
+      {"usr_coins", "2147483647", [] { return DataLevel::getUsrCoins(); }, 2147483647, false},
+      {"usr_coins", "0", [] { return DataLevel::getUsrCoins(); }, 0, false},
+      {"charpter2_level5", "5", [] { return DataLevel::getLevelData(2, 5, 4); }, 4, true},
+      {"charpter2_level5", "-1", [] { return DataLevel::getLevelData(2, 5, 4); }, 4, true},
+      {"charpter2_level5", "3", [] { return DataLevel::getLevelData(2, 5, 4); }, 3, false},
+      {"charpter1_level1", "9", [] { return DataLevel::getLevelData(1, 1, 4); }, 0, true},
+      {"charpter3_level_best7", "-50", [] { return DataLevel::getBestScore(3, 7); }, 0, true},
+      {"charpter3_level_best7", "x'00'", [] { return DataLevel::getBestScore(3, 7); }, 0, true},
+      {"bonus_chp2_1", "3", [] { return DataLevel::getStarBonusState(2, 1); }, 0, true},
+      {"bonus_chp2_1", "2", [] { return DataLevel::getStarBonusState(2, 1); }, 2, false},
+      {"datasound", "''", [] { return int(DataLevel::getEnSound()); }, 1, true},
+      {"datasound", "2", [] { return int(DataLevel::getEnSound()); }, 1, true},
+      {"datasound", "0", [] { return int(DataLevel::getEnSound()); }, 0, false},
+      {"datamusic", "-1", [] { return int(DataLevel::getEnMusic()); }, 1, true},
+      {"datarate", "'yes'", [] { return int(DataLevel::getRateState()); }, 0, true},
+      {"datarate", "1", [] { return int(DataLevel::getRateState()); }, 1, false},
+  };
+  const bool music = Flag::flag_en_music, sound = Flag::flag_en_sound;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+    const std::string path = store().path();
+    ox::Settings::reopen(path + ".closed");  // let go of the file while it is written
+    ox::Settings::instance();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        std::string("INSERT OR REPLACE INTO settings VALUES('") + c.key + "', " + c.stored + ")";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    ox::Settings::reopen(path);
+    ox::clearLogCapture();
+    EXPECT_EQ(c.read(), c.want);
+    EXPECT_EQ(c.read(), c.want) << "read again";
+    const std::string line = std::string("settings: ") + c.key;
+    const std::string& log = ox::logCapture();
+    const size_t first = log.find(line);
+    EXPECT_EQ(first != std::string::npos, c.logs) << log;
+    if (c.logs) {
+      EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "said once:\n" << log;
+      EXPECT_NE(log.find(std::to_string(c.want) + " is used instead", first), std::string::npos)
+          << log;
+    }
+  }
+  Flag::flag_en_music = music;
+  Flag::flag_en_sound = sound;
 }
 
 // --- one event, one save
