@@ -194,7 +194,11 @@ void Candy::doCrush() {
     leaveBoard();
     Crush_HengShu::make(GameScene::layerAnimation, this);
   } else if (kind == kKing && !kingIdle) {
-    Candy* target = getDemoCandy(kingColor);
+    // Only a colour can be cleared: with no colour given (the move bonus fires a clearer on a
+    // board without a plain piece left) the clearer would take the other colour clearers for
+    // its targets, and they would stay claimed on the board and hold the falls for ever.
+    const bool hasColour = kingColor >= kRed && kingColor <= kPurple;
+    Candy* target = hasColour ? getDemoCandy(kingColor) : nullptr;
     if (target) {
       Flag::flag_sp_boomming = true;
       Flag::FLAG_KING_CRUSH_EN = true;
@@ -209,7 +213,15 @@ void Candy::doCrush() {
 
   cell->setBrickCrush();
   barrierCrush(pos);
-  if (special != -1) makeSpecial(GameScene::layerCandy, color, pos, special);
+  // An idle colour clearer stays where it is, so a group of colour clearers leaves no special in
+  // its cell: a second piece there (a colourless bomb) would join the same group again when it
+  // grew, and blast and grow again for ever.
+  if (kind == kKing) {
+    nextSpType = -1;
+    isReadyCrush = false;
+  } else if (special != -1) {
+    makeSpecial(GameScene::layerCandy, color, pos, special);
+  }
   cell->setStraightOnly();
 }
 

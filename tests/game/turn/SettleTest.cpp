@@ -3,6 +3,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/app/Headless.h"
 #include "game/board/Tools.h"
+#include "game/dialogs/DialogGift.h"
 #include "game/turn/Fall.h"
 #include "game/turn/Match.h"
 #include "tests/game/turn/TurnTestSupport.h"
@@ -138,6 +139,44 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
       EXPECT_LE(t.frames, kStallFrames) << "swap " << i + 1;
     }
   }
+}
+
+// Every piece of one colour a colour clearer before the level (as a gift makes them), played
+// straight from the first frame: the level is won with clearers left, and the move bonus fires
+// them on a board with no plain piece left. A clearer fired with no colour to clear once took
+// the other clearers for its targets; claimed, they never fell, and the cells under them waited.
+TEST_F(TurnTest, ColourClearersFiredWithNoColourLeftSettle) {
+  struct Case {
+    int chapter, level;
+    long seed;
+    int colour;  // of the pieces that become colour clearers
+    std::vector<std::pair<int, int>> swaps;
+  } cases[] = {
+      {3, 13, 1000, 0, {{65, 64}, {52, 51}}},
+  };
+  const int kind = DialogGift::type_gift, num = DialogGift::type_num,
+            colour = DialogGift::type_color;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.chapter) + "-" + std::to_string(c.level) + " seed " +
+                 std::to_string(c.seed));
+    DialogGift::type_gift = Candy::kKing - 1;
+    DialogGift::type_num = 81;
+    DialogGift::type_color = c.colour;
+    const auto o = PlayDriver::Options::forLevel(c.chapter, c.level, ORCH_LEVEL_DIR, c.seed)
+                       .withAssets(ORCH_ASSET_DIR)
+                       .withoutGoalDialog();
+    PlayDriver game(o);
+    ASSERT_TRUE(game.started()) << game.error();
+    game.runUntilSettled();
+    for (size_t i = 0; i < c.swaps.size(); ++i) {
+      PlayDriver::Turn t = game.swap(c.swaps[i].first, c.swaps[i].second);
+      ASSERT_TRUE(game.settled()) << "swap " << i + 1 << ": " << Fall::stillToDo();
+      EXPECT_LE(t.frames, kStallFrames) << "swap " << i + 1;
+    }
+  }
+  DialogGift::type_gift = kind;
+  DialogGift::type_num = num;
+  DialogGift::type_color = colour;
 }
 
 // A piece in mid-move (a special that finished growing while it falls) is over a cell that is

@@ -113,6 +113,36 @@ TEST(SimBoosters, AWinningSwapWithMovesLeftShowsTheScoreAfterTheMoveBonus) {
   EXPECT_EQ(specials, 0) << "the bonus fires every special";
 }
 
+// Every piece of one colour turned into a colour clearer before the level, then boosters and
+// swaps: runs that once never settled. Two clearers side by side are one colour to a line, so
+// groups of clearers form; such a group once left a colourless bomb in a clearer's cell that grew
+// into the same group again for ever, and the move bonus once fired a clearer on a board without
+// a plain piece left, which took the other clearers for its targets and held them on the board.
+TEST(SimBoosters, ManyColourClearersAtOnceSettle) {
+  const struct {
+    std::string levels;
+    const char* args;
+  } cases[] = {
+      {ORCH_LEVEL_DIR,
+       "--level 3-13 --seed 1678 --gift 3:81:3 --swap 0-2 --swap 38-47 --use same:44 "
+       "--use hammer:26 --swap 66-75"},
+      {kFixtures + "/levels/board",
+       "--level 9-8 --seed 1598 --gift 3:81:0 --swap 0-2 --swap 67-68 --use bomb:79 --swap 45-54"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string cmd = std::string(ORCH_BINARY_DIR) + "/orchardale-sim --levels " + c.levels +
+                            " --boosters 2,2,2 " + c.args;
+    SimRun told = testsupport::runProgram(cmd + " 2>&1 >/dev/null");
+    EXPECT_EQ(told.out.find("did not settle"), std::string::npos) << told.out;
+    SimRun r = testsupport::runProgram(cmd + " 2>/dev/null");
+    EXPECT_EQ(r.status, 0);
+    auto v = lines(r.out);
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.back()["accepted"], true);
+  }
+}
+
 TEST(SimBoosters, BadBoosterArgumentsExitWithAMessage) {
   struct Case {
     const char* args;
