@@ -181,6 +181,8 @@ class GameScene : public ox::Layer {
   static void setDoorFlag();
   static void setTopStraightFlag();
   static void scaleArrow(ox::Node* arrow);
+  void fitAboveBoosters(ox::Node* arrow);
+  static constexpr const char* kExitArrowName = "fruit_exit_arrow";
 
   // --- board frame
   void makeAutoBorder_Out90();

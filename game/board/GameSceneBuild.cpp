@@ -461,9 +461,26 @@ void GameScene::makeFruitExits() {
                                           c->getPosition() - ox::Vec2(0, 0.6f * Flag::Len), false,
                                           ox::Vec2(0.5f, 1.0f));
     if (!arrow) continue;
+    arrow->setName(kExitArrowName);
     arrow->setScale(Flag::beSmallPhone ? Flag::scaleY : 1.0f);
+    fitAboveBoosters(arrow);
     scaleArrow(arrow);
   }
+}
+
+// An exit arrow under the bottom row never reaches over the booster panel, even at the low end of
+// its bob: it shrinks into the room left (to half its size), then rises into the cell's edge.
+void GameScene::fitAboveBoosters(ox::Node* arrow) {
+  const float bob = 0.1f * Flag::Len;
+  const float top = arrow->getPositionY();
+  const float h = arrow->getContentSize().height;
+  if (h <= 0) return;
+  const float room = top - bob - panelTop;
+  const float scale = arrow->getScale();
+  if (h * scale <= room) return;
+  const float fitted = std::max(0.5f * scale, room / h);
+  arrow->setScale(fitted);
+  if (h * fitted > room) arrow->setPositionY(panelTop + bob + h * fitted);
 }
 
 void GameScene::makeDistop() {

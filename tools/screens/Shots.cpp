@@ -230,18 +230,17 @@ void offers(Studio& s) {
   }
 }
 
-// fail-goals-left: level 1-12 lost with some of its goals still open; score-goal: the score-only
-// level 1-16 with its target in the goal panel; goal-dialog-record: its goal dialog with the
-// best score and stars of an earlier win; chapter-reward-ready: chapter 1 with its first star
+// fail-goals-left: level 1-14 lost on time, one goal met and one 9 short; score-goal: the
+// score-only level 1-16 with its target in the goal panel; goal-dialog-record: its goal dialog with
+// the best score and stars of an earlier win; chapter-reward-ready: chapter 1 with its first star
 // reward waiting and offered; shop-coins-short: an empty booster's shop with the coins missing;
 // level-grid-next: the next level to play marked.
 void progress(Studio& s) {
-  if (s.play(s.folders().levels, 1, 12, 5)) {
-    Flag::num_usr_candy0 = Flag::num_target_candy0 > 3 ? Flag::num_target_candy0 - 3 : 0;
+  if (s.play(s.folders().levels, 1, 14, 5)) {
+    Flag::num_usr_candy0 = Flag::num_target_candy0 > 9 ? Flag::num_target_candy0 - 9 : 0;
     Flag::num_usr_candy1 = Flag::num_target_candy1;
-    Flag::num_usr_candy2 = Flag::num_target_candy2 / 2;
-    Flag::num_usr_candy3 = Flag::num_target_candy3 / 3;
-    Flag::num_usr_score = 5120;
+    Flag::num_usr_score = Flag::num_target_score + 2310;
+    Flag::flag_update_score = true;
     Flag::flag_update_target = true;
     Flag::num_usr_movetime = 0;
     Flag::flag_update_movetime = true;
@@ -267,6 +266,13 @@ void progress(Studio& s) {
       s.h().step(40);
       s.shoot("goal-dialog-record-480x800.png");
     }
+  } else {
+    ++s.failed;
+  }
+  // fruit-exits-1-22: the goal fruit's exit arrows above the booster panel.
+  s.fresh();
+  if (s.play(s.folders().levels, 1, 22, 5)) {
+    s.shoot("fruit-exits-1-22-480x800.png");
   } else {
     ++s.failed;
   }
@@ -311,8 +317,8 @@ const std::vector<ShotGroup>& shotGroups() {
       {"lessons", "guide-1-1, guide-1-5", &lessons},
       {"offers", "video-offer, rating-offer", &offers},
       {"progress",
-       "fail-goals-left, score-goal, goal-dialog-record, shop-coins-short, chapter-reward-ready, "
-       "level-grid-next",
+       "fail-goals-left, score-goal, goal-dialog-record, fruit-exits-1-22, shop-coins-short, "
+       "chapter-reward-ready, level-grid-next",
        &progress},
   };
   return groups;

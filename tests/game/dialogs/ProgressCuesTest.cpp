@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/Director.h"
+#include "engine/base/FileUtils.h"
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "engine/scene/RunningLayer.h"
@@ -275,6 +276,45 @@ TEST_F(ProgressCuesTest, TheGoalDialogShowsTheLevelsBestScoreAndStars) {
     EXPECT_EQ(DialogTarget::bg->getChildByName(DialogTarget::kRecordStarsName) != nullptr, c.stars);
     driver.reset();
   }
+}
+
+// Every level of the game with goal fruit: no exit arrow reaches over the booster panel, even at
+// the low end of its bob, on a tall and a short screen.
+TEST_F(ProgressCuesTest, FruitExitArrowsNeverCoverTheBoosterPanel) {
+  int levels = 0;
+  for (ox::Size screen : {ox::Size(480, 800), ox::Size(480, 640)}) {
+    for (int chapter = 1; chapter <= 4; ++chapter) {
+      for (int level = 1; level <= 48; ++level) {
+        std::string text;
+        const std::string file = std::string(ORCH_LEVEL_DIR) + "/data" + std::to_string(chapter) +
+                                 "/data" + std::to_string(level) + ".txt";
+        if (!ox::readWholeFile(file, text) || text.find("fruit:0:0") != std::string::npos) continue;
+        SCOPED_TRACE(testing::Message()
+                     << chapter << "-" << level << " on " << screen.width << "x" << screen.height);
+        driver.reset();
+        const auto o = PlayDriver::Options::forLevel(chapter, level, ORCH_LEVEL_DIR, 7)
+                           .withAssets(ORCH_ASSET_DIR)
+                           .onScreen(int(screen.width), int(screen.height));
+        driver = std::make_unique<PlayDriver>(o);
+        ASSERT_TRUE(driver->started()) << driver->error();
+        ox::Node* panel = scene()->magicPanel;
+        ASSERT_NE(panel, nullptr);
+        const float panelTop = panel->convertToWorldSpace({0, panel->getContentSize().height}).y;
+        int arrows = 0;
+        for (ox::Node* n : GameScene::layerAnimation->getChildren()) {
+          if (n->getName() != GameScene::kExitArrowName) continue;
+          ++arrows;
+          // The lowest point of its bob: a tenth of a cell below where it was placed.
+          const float bottom = n->getParent()->convertToWorldSpace(n->getPosition()).y -
+                               n->getContentSize().height * n->getScaleY() - 0.1f * Flag::Len;
+          EXPECT_GE(bottom, panelTop - 1.0f) << "arrow " << arrows;
+        }
+        EXPECT_GT(arrows, 0) << "a goal-fruit level has its exits";
+        ++levels;
+      }
+    }
+  }
+  EXPECT_GT(levels, 0);
 }
 
 // --- ways out
