@@ -296,7 +296,10 @@ void LabelTarget::setScoreTarget() {
     const float lh = l->getContentSize().height;
     l->setScale(lh > 0 ? height / lh : 1.0f);
   };
-  ox::Label* caption = ox::Label::createWithBMFont(font, "Score", ox::TextHAlignment::CENTER);
+  // In the level the points still to make, in the goal dialog the score to reach.
+  ox::Label* caption = ox::Label::createWithBMFont(font, inLevel ? "Points left" : "Score",
+                                                   ox::TextHAlignment::CENTER);
+  scoreCaption = caption;
   caption->setAnchorPoint({0.5f, 0.5f});
   fit(caption, inLevel ? 0.4f * h : 0.3f * h);
   caption->setPosition(at + ox::Vec2(0, inLevel ? 0.17f * h : 0.22f * h));
@@ -346,6 +349,7 @@ void LabelTarget::showLeft() {
   if (scoreCount) {
     const int left = Flag::num_target_score - Flag::num_usr_score;
     scoreCount->setString(number(left > 0 ? left : 0));
+    if (scoreCaption) scoreCaption->setString("Points short");
   }
 }
 

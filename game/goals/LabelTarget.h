@@ -72,7 +72,8 @@ class LabelTarget : public ox::LayerColor {
   ox::Label* countLabel(int kind) const;
   bool isCompleted(int kind) const;
   // The score goal's number, shown when the level has no other goal (null otherwise): the target
-  // in the dialog, the points still to make in the level.
+  // in the goal dialog ("Score"), the points still to make in the level ("Points left"), the
+  // points missed in the fail dialog ("Points short").
   ox::Label* scoreLabel() const { return scoreCount; }
   bool isScoreCompleted() const { return scoreDone; }
   // The panel of a lost level: each count shows what was still to collect, a met goal its check
@@ -114,6 +115,7 @@ class LabelTarget : public ox::LayerColor {
   std::string font;
   bool inLevel = true;
   ox::Label* scoreCount = nullptr;
+  ox::Label* scoreCaption = nullptr;
   int scoreShown = -1;
   bool scoreDone = false;
 };

@@ -231,7 +231,7 @@ void offers(Studio& s) {
 }
 
 // fail-goals-left: level 1-14 lost on time, one goal met and one 9 short; score-goal: the
-// score-only level 1-16 with its target in the goal panel; goal-dialog-record: its goal dialog with
+// score-only level 1-13 with its target in the goal panel; goal-dialog-record: its goal dialog with
 // the best score and stars of an earlier win; chapter-reward-ready: chapter 1 with its first star
 // reward waiting and offered; shop-coins-short: an empty booster's shop with the coins missing;
 // level-grid-next: the next level to play marked.
@@ -252,9 +252,9 @@ void progress(Studio& s) {
     ++s.failed;
   }
   s.fresh();
-  DataLevel::setLevelData(1, 16, 2);
-  DataLevel::setBestScore(1, 16, 15320);
-  if (s.play(s.folders().levels, 1, 16, 5)) {
+  DataLevel::setLevelData(1, 13, 2);
+  DataLevel::setBestScore(1, 13, 15320);
+  if (s.play(s.folders().levels, 1, 13, 5)) {
     Flag::num_usr_score = 6450;
     Flag::flag_update_score = true;
     s.h().step(2);
@@ -269,10 +269,10 @@ void progress(Studio& s) {
   } else {
     ++s.failed;
   }
-  // fruit-exits-1-22: the goal fruit's exit arrows above the booster panel.
+  // fruit-exits-1-25: the goal fruit's exit arrows above the booster panel.
   s.fresh();
-  if (s.play(s.folders().levels, 1, 22, 5)) {
-    s.shoot("fruit-exits-1-22-480x800.png");
+  if (s.play(s.folders().levels, 1, 25, 5)) {
+    s.shoot("fruit-exits-1-25-480x800.png");
   } else {
     ++s.failed;
   }
@@ -317,7 +317,7 @@ const std::vector<ShotGroup>& shotGroups() {
       {"lessons", "guide-1-1, guide-1-5", &lessons},
       {"offers", "video-offer, rating-offer", &offers},
       {"progress",
-       "fail-goals-left, score-goal, goal-dialog-record, fruit-exits-1-22, shop-coins-short, "
+       "fail-goals-left, score-goal, goal-dialog-record, fruit-exits-1-25, shop-coins-short, "
        "chapter-reward-ready, level-grid-next",
        &progress},
   };
