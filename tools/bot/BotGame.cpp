@@ -177,23 +177,6 @@ int starsNow() {
 
 // --- boosters
 
-bool holdsAny() {
-  for (int i = 0; i < 3; ++i)
-    if (DataLevel::getMagicNum(i) > 0) return true;
-  return false;
-}
-
-// The player's habit says: a booster now.
-bool wantsBooster(const PlayerModel& m, int usedSoFar) {
-  const BoosterHabit& h = m.boosters;
-  if (h.when == BoosterWhen::Never || usedSoFar >= h.mostPerGame || !goalsOpen()) return false;
-  const bool timed = !Flag::flag_mode_move;
-  const int lastMoves = h.when == BoosterWhen::LastMove ? 1 : h.lastMoves;
-  if (timed ? leftNow() > h.lastSeconds : leftNow() > lastMoves) return false;
-  if (h.when == BoosterWhen::NearMiss && !nearMiss(h)) return false;
-  return holdsAny();
-}
-
 // The booster to use and where, among those the player holds: the heaviest by the player's
 // weighing, blurred by its noise; a player who plays ahead tries the best two on a copy of the
 // game. False when none can be used.

@@ -8,12 +8,16 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "engine/base/Settings.h"
 #include "game/turn/PlayDriver.h"
 
 namespace bot {
 
 bool playAhead(const std::function<void()>& act, const std::function<double()>& judge,
                double& value) {
+  // A copy must not write the store the parent's game is using: only a store in memory (the
+  // bot's) is the copy's own.
+  if (ox::Settings::instance().path() != ":memory:") return false;
   int fds[2];
   if (pipe(fds) != 0) return false;
   std::fflush(nullptr);  // nothing buffered is written twice

@@ -9,7 +9,8 @@
 namespace bot {
 
 // Runs act() and then judge() in a copy of this process and sets `value` to what judge() gave.
-// False when no copy could be made or it did not answer (the caller judges without it).
+// False when no copy could be made or it did not answer (the caller judges without it), and
+// when the settings store is a file: a copy's win would write to the parent's store.
 bool playAhead(const std::function<void()>& act, const std::function<double()>& judge,
                double& value);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/level/DataLevel.h"
 #include "game/shell/Flag.h"
 
 namespace bot {
@@ -168,6 +169,18 @@ bool nearMiss(const BoosterHabit& h) {
 bool goalsOpen() {
   for (const Goal& g : goals())
     if (g.target > 0 && g.got < g.target) return true;
+  return false;
+}
+
+bool wantsBooster(const PlayerModel& m, int usedSoFar) {
+  const BoosterHabit& h = m.boosters;
+  if (h.when == BoosterWhen::Never || usedSoFar >= h.mostPerGame || !goalsOpen()) return false;
+  const bool timed = !Flag::flag_mode_move;
+  const int left = Flag::num_usr_movetime;
+  if (timed ? left > h.lastSeconds : left > h.lastMoves) return false;
+  if (h.when == BoosterWhen::NearMiss && !nearMiss(h)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (DataLevel::getMagicNum(i) > 0) return true;
   return false;
 }
 

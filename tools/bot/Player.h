@@ -64,5 +64,8 @@ double goalProgress();
 bool nearMiss(const BoosterHabit& h);
 // Some goal of the running level is still open.
 bool goalsOpen();
+// The player's habit says: a booster now, in the running level, with `usedSoFar` used in it and
+// the boosters the store holds.
+bool wantsBooster(const PlayerModel& m, int usedSoFar);
 
 }  // namespace bot
