@@ -55,6 +55,9 @@ void deliverInput(const InputEvent& e) {
     case InputEvent::Up:
       d->touchEnded(0, e.pos);
       break;
+    case InputEvent::Cancel:
+      d->touchCancelled(0, e.pos);
+      break;
     case InputEvent::Key:
       d->keyPressed(e.key);
       d->keyReleased(e.key);
@@ -119,6 +122,9 @@ void Headless::touchMove(Vec2 p, int) {
 }
 void Headless::touchUp(Vec2 p, int) {
   view_->queue({InputEvent::Up, p});
+}
+void Headless::touchCancel(Vec2 p, int) {
+  view_->queue({InputEvent::Cancel, p});
 }
 
 void Headless::tap(Vec2 p) {

@@ -18,7 +18,7 @@ class Scene;
 
 // An input event for one frame, as a script line gives it.
 struct InputEvent {
-  enum Kind { Down, Move, Up, Key, Scroll } kind;
+  enum Kind { Down, Move, Up, Key, Scroll, Cancel } kind;
   Vec2 pos;
   KeyCode key = KeyCode::NONE;
   float scrollY = 0;  // Scroll: wheel notches, positive up
@@ -67,6 +67,8 @@ class Headless {
   void touchDown(Vec2 p, int id = 0);
   void touchMove(Vec2 p, int id = 0);
   void touchUp(Vec2 p, int id = 0);
+  // The system took the touch away (a phone's call, a gesture of its own): no lift, a cancel.
+  void touchCancel(Vec2 p, int id = 0);
   // Down, then up a frame later.
   void tap(Vec2 p);
   void key(KeyCode k);

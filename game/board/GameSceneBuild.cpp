@@ -129,6 +129,8 @@ bool GameScene::init() {
   touches->onTouchBegan = [this](ox::Touch* t, ox::Event* e) { return onTouchBegan(t, e); };
   touches->onTouchMoved = [this](ox::Touch* t, ox::Event* e) { onTouchMoved(t, e); };
   touches->onTouchEnded = [this](ox::Touch* t, ox::Event* e) { onTouchEnded(t, e); };
+  // A touch the system takes away ends as a lift does, so the next one can swap.
+  touches->onTouchCancelled = [this](ox::Touch* t, ox::Event* e) { onTouchEnded(t, e); };
   events->addEventListenerWithSceneGraphPriority(touches, this);
 
   layerBackground = addLayer(this, kZBackground);

@@ -34,6 +34,11 @@ class Finger {
     h_.touchUp(at_);
     h_.step(1);
   }
+  // The system takes the touch away (a call comes in, the phone's own gesture) instead of a lift.
+  void cancel() {
+    h_.touchCancel(at_);
+    h_.step(1);
+  }
 
  private:
   ox::Headless& h_;
@@ -125,6 +130,32 @@ TEST_F(TurnTest, DragAcrossAWallNudgesBothPieces) {
   EXPECT_EQ(pieceAt(41), b);
   EXPECT_EQ(plays(kSoundBlocked), 1);
   EXPECT_EQ(Flag::num_usr_movetime, 20);
+}
+
+TEST_F(TurnTest, ACancelledTouchEndsCleanlyAndTheNextSwipePlays) {
+  // Where the finger was when the touch was taken away, in cells from where it came down.
+  const struct Case {
+    const char* when;
+    float right, up;
+  } cases[] = {{"right after it came down", 0, 0},
+               {"after a drag too short to choose", 0, 0.3f},
+               {"after a swap toward no line was tried", 0.6f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    BoardLayout b = layout(kUpMakesALine);
+    auto game = play(2, 2, &b);
+    Candy* picked = pieceAt(40);
+    Finger f(game->headless(), 40);
+    if (c.right != 0 || c.up != 0) f.moveTo(c.right, c.up);
+    f.cancel();
+    game->runUntilSettled();
+    EXPECT_EQ(game->scene()->touchState, 0);
+    EXPECT_EQ(picked->getScale(), picked->baseScale) << "the press is undone";
+    EXPECT_EQ(Flag::num_usr_movetime, 20);
+
+    EXPECT_TRUE(game->swap(40, 31).accepted) << "the next swipe plays";
+    EXPECT_EQ(Flag::num_usr_movetime, 19);
+  }
 }
 
 TEST_F(TurnTest, LockedPiecesAndEmptyCellsCannotBeSwapped) {
