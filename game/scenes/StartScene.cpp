@@ -114,6 +114,7 @@ void StartScene::onEnter() {
   btn_more->setPressedActionEnabled(true);
   btn_more->setScale(sY);
   btn_more->addTouchEventListener(click);
+  btn_more->setVisible(ADUtil::hasMoreApps());  // a host with nothing to open shows no More
   addChild(btn_more, 1);
 
   btn_rank = ox::Button::create("btn_more.png", "btn_more.png");

@@ -76,6 +76,12 @@ void ADUtil::showOffer() {
 void ADUtil::showMoreApp() {
   host().callStaticVoid("showMore", "()V");
 }
+bool ADUtil::artPending(int chapter) {
+  return host().callStaticBool("art_pending", "(I)Z", {chapter});
+}
+bool ADUtil::hasMoreApps() {
+  return host().callStaticBool("hasMore", "()Z");
+}
 void ADUtil::rank() {
   host().callObjectVoid("rank", "()V");
 }

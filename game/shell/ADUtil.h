@@ -36,6 +36,11 @@ class ADUtil {
   static int coinsForWin(int stars);
   static void showOffer();
   static void showMoreApp();
+  // Whether the art of `chapter` is still on its way ("art_pending"; a host that fetches nothing
+  // later has no such method, and the answer is no).
+  static bool artPending(int chapter);
+  // Whether the host has other games to open ("hasMore"); the home scene shows More only then.
+  static bool hasMoreApps();
   // The store's leaderboard page ("rank", an activity call).
   static void rank();
   // The store's rating page.

@@ -125,6 +125,7 @@ void DesktopHost::install(const std::string& dataDir) {
   // No store: offers, other games and the rating page open nothing.
   staticV("showOffer", "()V", [](const Args&) { nothingBehind("showOffer", kNoStore); });
   staticV("showMore", "()V", [](const Args&) { nothingBehind("showMore", kNoStore); });
+  b.registerStatic(A, "hasMore", "()Z", [](const Args&) -> long long { return 0; });
   staticV("rate", "()V", [](const Args&) { nothingBehind("rate", kNoStore); });
   methodV("rank", "()V", [](const Args&) { ox::log("host: rank (see leaderboard.txt)"); });
 

@@ -50,21 +50,14 @@ class DesktopHostTest : public ::testing::Test {
 TEST_F(DesktopHostTest, AnswersEveryMethodOfTheGame) {
   HostBridge& b = HostBridge::instance();
   const std::string A = HostBridge::kActivity;
-  const char* statics[][2] = {{"level_start", "(II)V"},
-                              {"level_win", "(II)V"},
-                              {"level_fail", "(II)V"},
-                              {"getPopOccur", "()Z"},
-                              {"beGiftAvailable", "()Z"},
-                              {"show_full", "()V"},
-                              {"can_PlayVideo", "()Z"},
-                              {"play_Video", "()V"},
-                              {"showOffer", "()V"},
-                              {"showMore", "()V"},
-                              {"rate", "()V"},
-                              {"MyExit", "()V"},
-                              {"get_Y_Button", "()I"},
-                              {"coinsForWin", "(I)I"},
-                              {"getObj", "()Ljava/lang/Object;"}};
+  const char* statics[][2] = {{"level_start", "(II)V"},   {"level_win", "(II)V"},
+                              {"level_fail", "(II)V"},    {"getPopOccur", "()Z"},
+                              {"beGiftAvailable", "()Z"}, {"show_full", "()V"},
+                              {"can_PlayVideo", "()Z"},   {"play_Video", "()V"},
+                              {"showOffer", "()V"},       {"showMore", "()V"},
+                              {"hasMore", "()Z"},         {"rate", "()V"},
+                              {"MyExit", "()V"},          {"get_Y_Button", "()I"},
+                              {"coinsForWin", "(I)I"},    {"getObj", "()Ljava/lang/Object;"}};
   const char* methods[][2] = {
       {"ad_on_win", "()Z"},     {"ad_on_fail", "()Z"},         {"ad_on_paused", "()Z"},
       {"ad_on_loading", "()Z"}, {"ShowPopAd_New_End", "(I)V"}, {"native_hide", "()V"},
@@ -82,6 +75,7 @@ TEST_F(DesktopHostTest, AnswersEveryMethodOfTheGame) {
   ADUtil::native_hide();
   ADUtil::showOffer();
   ADUtil::showMoreApp();
+  EXPECT_FALSE(ADUtil::hasMoreApps()) << "no other games to open: the home scene hides More";
   ADUtil::rank();
   ADUtil::rate();
   EXPECT_EQ(Flag::get_Y_Button(), 0);

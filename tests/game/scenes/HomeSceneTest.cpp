@@ -143,7 +143,6 @@ TEST_F(HomeSceneTest, HomeShowsItsButtonsTheRankButtonStaysHiddenAndMenuMusicPla
   ASSERT_NE(home, nullptr);
   ASSERT_NE(home->getLogo(), nullptr);
   EXPECT_TRUE(home->getPlayButton()->isVisible());
-  EXPECT_TRUE(home->getMoreButton()->isVisible());
   EXPECT_FALSE(home->getRankButton()->isVisible());
   EXPECT_FALSE(home->getMusicBox()->isSelected());
   EXPECT_FALSE(home->getSoundBox()->isSelected());
@@ -152,10 +151,33 @@ TEST_F(HomeSceneTest, HomeShowsItsButtonsTheRankButtonStaysHiddenAndMenuMusicPla
   hostObject("rank", "()V");
   tap(home->getRankButton()->getPosition());
   EXPECT_EQ(calls("rank"), 0);
-  // More asks the host for its other games.
-  hostStatic("showMore", "()V");
-  tap(centreOf(home->getMoreButton()));
-  EXPECT_EQ(calls("showMore"), 1);
+}
+
+TEST_F(HomeSceneTest, MoreShowsOnlyWhereTheHostHasOtherGamesToOpen) {
+  launchToHome();
+  const struct Case {
+    const char* host;
+    bool registered;
+    long long answer;
+    bool shown;
+  } cases[] = {{"a host without the question", false, 0, false},
+               {"a host with nothing to open", true, 0, false},
+               {"a host with other games", true, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    HostBridge::instance().unregister(HostBridge::kActivity, "hasMore", "()Z");
+    if (c.registered) hostStatic("hasMore", "()Z", c.answer);
+    hostStatic("showMore", "()V");
+    hostCalls.clear();
+    ox::Director::getInstance()->replaceScene(StartScene::createScene());
+    headless->step(30);
+    StartScene* home = ox::runningLayer<StartScene>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->getMoreButton()->isVisible(), c.shown);
+    // More asks the host for its other games; hidden, a tap there reaches no host.
+    tap(centreOf(home->getMoreButton()));
+    EXPECT_EQ(calls("showMore"), c.shown ? 1 : 0);
+  }
 }
 
 TEST_F(HomeSceneTest, PlayLeavesTheHomeForTheNextScene) {
@@ -200,6 +222,32 @@ TEST_F(HomeSceneTest, TheGatewayOpensAGameSceneAfterTwoAndAQuarterSeconds) {
   EXPECT_EQ(calls("native_hide"), 1);
   headless->step(2);
   EXPECT_FALSE(GameScene::list_Cube.empty()) << "the level's board is built";
+}
+
+TEST_F(HomeSceneTest, ALevelWhoseArtIsStillOnItsWayWaitsWithTheFullBar) {
+  launchToHome();
+  bool pending = true;
+  std::vector<int> asked;
+  HostBridge::instance().registerStatic(HostBridge::kActivity, "art_pending", "(I)Z",
+                                        [&](const HostBridge::Args& a) -> long long {
+                                          asked.push_back(a.at(0));
+                                          return pending;
+                                        });
+  GameScene::GAME_CHARPTER = 3;
+  GameScene::GAME_LEVEL = 1;
+  ox::Director::getInstance()->replaceScene(LoadingScene::createScene());
+  headless->step(60 * 5);  // well past 2.25 s
+  LoadingScene* pre = ox::runningLayer<LoadingScene>();
+  ASSERT_NE(pre, nullptr) << "no level before its art is there";
+  EXPECT_TRUE(pre->isWaitingForArt());
+  EXPECT_NEAR(pre->getBar()->getPercentage(), 100, 0.01);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), 3) << "the host is asked for the level's own chapter";
+  pending = false;
+  headless->step(7);  // the next check, 0.1 s on
+  EXPECT_EQ(ox::runningLayer<LoadingScene>(), nullptr);
+  EXPECT_NE(ox::runningLayer<GameScene>(), nullptr);
+  HostBridge::instance().unregister(HostBridge::kActivity, "art_pending", "(I)Z");
 }
 
 TEST_F(HomeSceneTest, TheFirstFiveLevelsNeverAskForTheGiftAndANativeAdLowersTheBar) {
