@@ -61,11 +61,21 @@ void LoadingScene::func(float) {
 void LoadingScene::onEnter() {
   ox::Layer::onEnter();
   Candy::preloadCrushEffects();
-  runAction(ox::Sequence::create(ox::DelayTime::create(kDuration), ox::CallFunc::create([this] {
-                                   if (leaving) return;
-                                   leaving = true;
-                                   ADUtil::native_hide();
-                                   ox::Director::getInstance()->replaceScene(
-                                       GameScene::createScene());
-                                 })));
+  runAction(ox::Sequence::create(ox::DelayTime::create(kDuration),
+                                 ox::CallFunc::create([this] { leaveWhenReady(); })));
+}
+
+void LoadingScene::leaveWhenReady() {
+  if (leaving) return;
+  // The level's art may still be on its way (the browser fetches the later chapters after the
+  // start): the full bar stays up until the host has it.
+  if (ADUtil::artPending(GameScene::GAME_CHARPTER)) {
+    if (!waitingForArt) schedule([this](float) { leaveWhenReady(); }, 0.1f, "art_wait");
+    waitingForArt = true;
+    return;
+  }
+  if (waitingForArt) unschedule("art_wait");
+  leaving = true;
+  ADUtil::native_hide();
+  ox::Director::getInstance()->replaceScene(GameScene::createScene());
 }

@@ -23,6 +23,9 @@ class LoadingScene : public ox::Layer {
   void onEnter() override;
   // One timer tick: the bar grows by one 150th.
   void func(float dt);
+  // Goes to the level, or waits (checking every 0.1 s) while the host still fetches its art.
+  void leaveWhenReady();
+  bool isWaitingForArt() const { return waitingForArt; }
 
   int getTicks() const { return ticks; }
   ox::ProgressTimer* getBar() const { return prog_timer; }
@@ -33,5 +36,6 @@ class LoadingScene : public ox::Layer {
   int ticks = 0;
   float barY = 0;
   bool leaving = false;
+  bool waitingForArt = false;
   ox::ProgressTimer* prog_timer = nullptr;
 };
