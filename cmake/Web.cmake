@@ -1,7 +1,7 @@
 # The browser edition, built with emscripten (emcmake cmake ... -DORCH_PREBUILT_ASSETS=DIR): the
 # engine with its browser back ends (engine/web), the game core unchanged, the desktop host's
-# answers and the page's start-up (host/web), one program with the assets and levels packed into
-# orchardale.data. The assets come from a native build, which generates them.
+# answers and the page's start-up (host/web), one program; the assets and levels go into two
+# packages the page fetches. The assets come from a native build, which generates them.
 if(NOT ORCH_PREBUILT_ASSETS)
   message(FATAL_ERROR "The browser build packs the assets of a native build: "
                       "-DORCH_PREBUILT_ASSETS=<native build>/assets")
@@ -68,7 +68,7 @@ endif()
 target_compile_options(orchardale PRIVATE -msimd128)
 
 set(ORCH_WEB_EXPORTS _main _orch_web_pointer _orch_web_wheel _orch_web_key _orch_web_visibility
-    _orch_web_frames _orch_web_canvas_size _orch_web_gpu _orch_probe)
+    _orch_web_frames _orch_web_canvas_size _orch_web_gpu _orch_web_later_arrived _orch_probe)
 if(ORCH_WEB_BENCH)
   list(APPEND ORCH_WEB_EXPORTS _orch_bench_board _orch_bench_swap _orch_web_compare)
 endif()
@@ -82,24 +82,30 @@ target_link_options(orchardale PRIVATE
   "SHELL:-s MIN_WEBGL_VERSION=2"
   "SHELL:-s MAX_WEBGL_VERSION=2"
   "SHELL:-s EXPORTED_FUNCTIONS=${ORCH_WEB_EXPORT_LIST}"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,FS"
-  "SHELL:--preload-file ${ORCH_PREBUILT_ASSETS}@/assets"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels")
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,FS")
+# The measuring page's levels and boards (not shipped) in emscripten's own package.
 if(ORCH_WEB_BENCH)
   target_link_options(orchardale PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/levels/turn@/bench/levels"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/fixtures/sim/heavy@/bench/boards")
 endif()
-# Packed again when the assets or levels change.
-file(GLOB_RECURSE ORCH_WEB_PACKED CONFIGURE_DEPENDS ${ORCH_PREBUILT_ASSETS}/*.plist
-     ${CMAKE_SOURCE_DIR}/levels/*.txt)
-set_target_properties(orchardale PROPERTIES SUFFIX ".js" LINK_DEPENDS "${ORCH_WEB_PACKED}")
+set_target_properties(orchardale PROPERTIES SUFFIX ".js")
 
-foreach(page index.html orchardale-page.js)
-  configure_file(${CMAKE_SOURCE_DIR}/host/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
-endforeach()
-# The page's icon: the application icon the native build drew.
-set(ORCH_WEB_ICON "${ORCH_PREBUILT_ASSETS}/../icons/hicolor/48x48/apps/orchardale.png")
-if(EXISTS "${ORCH_WEB_ICON}")
-  configure_file("${ORCH_WEB_ICON}" "${CMAKE_BINARY_DIR}/favicon.png" COPYONLY)
-endif()
+# The files a server hands out (scripts/pack-web.py): the assets and levels in a first package
+# (the menus and chapter 1) and a later one (music, the later chapters' backgrounds), the
+# program, the page, its manifest, icons and service worker, each named by its content's hash,
+# with .br and .gz copies. Packed again when the program, the page or an asset changes.
+file(GLOB_RECURSE ORCH_WEB_PACKED CONFIGURE_DEPENDS ${ORCH_PREBUILT_ASSETS}/*
+     ${CMAKE_SOURCE_DIR}/levels/*.txt)
+set(ORCH_WEB_PAGE ${CMAKE_SOURCE_DIR}/host/web/index.html
+    ${CMAKE_SOURCE_DIR}/host/web/orchardale-page.js ${CMAKE_SOURCE_DIR}/host/web/orchardale-sw.js)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/pack-report.json
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/pack-web.py ${CMAKE_BINARY_DIR}
+          ${ORCH_PREBUILT_ASSETS} ${CMAKE_SOURCE_DIR}/levels ${CMAKE_SOURCE_DIR}/host/web
+          ${ORCH_PREBUILT_ASSETS}/../icons
+  DEPENDS orchardale ${CMAKE_SOURCE_DIR}/scripts/pack-web.py ${ORCH_WEB_PAGE} ${ORCH_WEB_PACKED}
+  COMMENT "Packing the browser edition's files"
+  VERBATIM)
+add_custom_target(orchardale-pack ALL DEPENDS ${CMAKE_BINARY_DIR}/pack-report.json)

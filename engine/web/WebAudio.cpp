@@ -1,6 +1,6 @@
-// Web Audio back end. The page's audio context starts suspended until the first touch or key
-// (browsers allow sound only after one); requests made before then are kept and played as far
-// as they still make sense (the music starts, old effects are dropped).
+// Web Audio back end. The audio context is made on the first touch or key (browsers allow sound
+// only after one); requests made before then are kept and played as far as they still make
+// sense (the effects are decoded, the music starts, effects asked for before are dropped).
 #include "engine/web/WebAudio.h"
 
 #include <emscripten.h>
@@ -12,35 +12,48 @@ EM_JS(void, orch_audio_init, (), {
   if (Module.orchAudio) return;
   var AC = window.AudioContext || window.webkitAudioContext;
   var a = Module.orchAudio = { ctx: null, buffers: {}, pending: {}, music: null, musicGain: null,
-                               musicPath: "", musicLoop: true, musicVolume: 1, effects: [] };
+                               musicPath: "", musicLoop: true, musicVolume: 1, effects: [],
+                               preloads: [] };
   if (!AC) return;
-  a.ctx = Module.orchAudioContext || new AC();  // the page may have made it while loading
-  a.musicGain = a.ctx.createGain();
-  a.musicGain.connect(a.ctx.destination);
-  var unlock = function() { if (a.ctx.state === "suspended" && !document.hidden) a.ctx.resume(); };
+  // The context is made on the first touch or key, the moment a browser lets it sound (made
+  // sooner, it would start suspended and the console would say so). What was asked for before
+  // then: the effects to decode and the music to start.
+  var gesture = function() {
+    if (!a.ctx) {
+      try { a.ctx = new AC(); } catch (e) { return; }
+      a.musicGain = a.ctx.createGain();
+      a.musicGain.gain.value = a.musicVolume;
+      a.musicGain.connect(a.ctx.destination);
+      a.preloads.forEach(function(p) { a.load(p, null); });
+      a.preloads = [];
+      if (a.musicPath) a.startMusic();
+    }
+    if (a.ctx.state === "suspended" && !document.hidden && !a.away) a.ctx.resume();
+  };
   ["pointerdown", "keydown", "touchend"].forEach(function(t) {
-    window.addEventListener(t, unlock, { capture: true });
+    window.addEventListener(t, gesture, { capture: true });
   });
-  // Decoded once; `then` runs with the buffer (or null when it cannot be decoded).
+  // Decoded once; `then` runs with the buffer (or null when it cannot be decoded). A file not in
+  // place yet (its package still on its way) is tried again the next time it is asked for.
   a.load = function(path, then) {
     if (a.buffers[path] !== undefined) { if (then) then(a.buffers[path]); return; }
     if (a.pending[path]) { if (then) a.pending[path].push(then); return; }
-    a.pending[path] = then ? [then] : [];
     var bytes;
     try { bytes = FS.readFile(path); } catch (e) { bytes = null; }
+    if (!bytes) { if (then) then(null); return; }
+    a.pending[path] = then ? [then] : [];
     var done = function(buf) {
       a.buffers[path] = buf;
       var waiting = a.pending[path]; delete a.pending[path];
       waiting.forEach(function(f) { f(buf); });
     };
-    if (!bytes) { done(null); return; }
     var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
     a.ctx.decodeAudioData(copy).then(done, function() { done(null); });
   };
   a.startMusic = function() {
     if (a.music) { try { a.music.stop(); } catch (e) {} a.music = null; }
     var path = a.musicPath;
-    if (!path) return;
+    if (!path || !a.ctx) return;
     a.load(path, function(buf) {
       if (!buf || a.musicPath !== path || a.music) return;
       var src = a.ctx.createBufferSource();
@@ -54,25 +67,26 @@ EM_JS(void, orch_audio_init, (), {
 });
 
 EM_JS(void, orch_audio_music, (const char* path, int loop), {
-  var a = Module.orchAudio; if (!a || !a.ctx) return;
+  var a = Module.orchAudio; if (!a) return;
   a.musicPath = UTF8ToString(path); a.musicLoop = !!loop;
   a.startMusic();
 });
 
 EM_JS(void, orch_audio_music_stop, (), {
-  var a = Module.orchAudio; if (!a || !a.ctx) return;
+  var a = Module.orchAudio; if (!a) return;
   a.musicPath = "";
   if (a.music) { try { a.music.stop(); } catch (e) {} a.music = null; }
 });
 
 EM_JS(void, orch_audio_music_volume, (double v), {
-  var a = Module.orchAudio; if (!a || !a.ctx) return;
-  a.musicGain.gain.value = v;
+  var a = Module.orchAudio; if (!a) return;
+  a.musicVolume = v;
+  if (a.musicGain) a.musicGain.gain.value = v;
 });
 
 EM_JS(void, orch_audio_preload, (const char* path), {
-  var a = Module.orchAudio; if (!a || !a.ctx) return;
-  a.load(UTF8ToString(path), null);
+  var a = Module.orchAudio; if (!a) return;
+  if (a.ctx) a.load(UTF8ToString(path), null); else a.preloads.push(UTF8ToString(path));
 });
 
 EM_JS(void, orch_audio_effect, (const char* path, int loop, double pitch, double pan, double gain), {
@@ -106,8 +120,15 @@ EM_JS(void, orch_audio_effects_stop, (), {
 });
 
 EM_JS(void, orch_audio_suspend, (int hidden), {
-  var a = Module.orchAudio; if (!a || !a.ctx) return;
+  var a = Module.orchAudio; if (!a) return;
+  a.away = !!hidden;
+  if (!a.ctx) return;
   if (hidden) a.ctx.suspend(); else a.ctx.resume();
+});
+
+EM_JS(void, orch_audio_files_arrived, (), {
+  var a = Module.orchAudio; if (!a) return;
+  if (a.musicPath && !a.music) a.startMusic();
 });
 // clang-format on
 
@@ -155,6 +176,10 @@ void WebAudio::stopAllEffects() {
 
 void WebAudio::suspend(bool hidden) {
   orch_audio_suspend(hidden ? 1 : 0);
+}
+
+void WebAudio::filesArrived() {
+  orch_audio_files_arrived();
 }
 
 }  // namespace ox

@@ -23,6 +23,9 @@ class WebAudio : public AudioBackend {
 
   // The page went out of sight or came back: the sound stops and starts with it.
   static void suspend(bool hidden);
+  // Files that were not in place yet have arrived (the page's later package): the music asked
+  // for meanwhile starts.
+  static void filesArrived();
 
  private:
   bool musicPlaying_ = false;

@@ -37,6 +37,7 @@ struct PageInput {
   KeyCode key = KeyCode::NONE;
 };
 
+uint64_t g_presents = 0;  // frames drawn and shown since start
 std::string g_comparison;
 bool g_compareArmed = false;
 
@@ -117,6 +118,7 @@ class WebCanvasView : public View {
 
   // WebGL's picture goes to the screen when the animation frame ends; only the CPU's needs a copy.
   void present() override {
+    ++g_presents;
     if (cpu_) cpu_->present();
     if (g_compareArmed && gl_ && gl_->lastFrameDrawn()) compare();
   }
@@ -200,6 +202,10 @@ void animationFrame() {
 }
 
 }  // namespace
+
+uint64_t webPresents() {
+  return g_presents;
+}
 
 void installWebCanvasFactory() {
   installWebImageDecoder();

@@ -6,6 +6,8 @@
 // neither drawn nor presented.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/app/View.h"
 
 namespace ox {
@@ -16,6 +18,8 @@ class Application;
 // page's canvas (its backing store in device pixels, as the page sized it); the game's frame
 // keeps that size, and a canvas resized later shows it scaled to fit, centred, with black bars.
 void installWebCanvasFactory();
+// Frames shown on the canvas since start (a frame like the one before need not be).
+uint64_t webPresents();
 // Starts the frame loop; returns at once (the browser calls back every animation frame).
 void runWebLoop(Application& app);
 

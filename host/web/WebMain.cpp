@@ -1,14 +1,17 @@
 // The browser edition's start-up: the packed assets and levels, the page's data folder, the
 // desktop host's answers (the page cannot close itself, so exit only leaves the game where it
-// is), Web Audio, then the canvas and its frame loop.
+// is; the later chapters' art may still be on its way; the page shows the notices), Web Audio,
+// then the canvas and its frame loop.
 #include <emscripten.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/app/Director.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/web/WebAudio.h"
 #include "engine/web/WebCanvas.h"
 #include "game/shell/AppDelegate.h"
@@ -18,8 +21,23 @@
 #include "host/web/WebBench.h"
 #endif
 
+// clang-format off
+EM_JS(int, orch_page_art_pending, (int chapter), {
+  return Module.orchArtPending && Module.orchArtPending(chapter) ? 1 : 0;
+});
+EM_JS(void, orch_page_notice, (const char* text), {
+  if (Module.orchNotice) Module.orchNotice(UTF8ToString(text));
+});
+// clang-format on
+
 namespace {
 AppDelegate* g_app = nullptr;  // lives as long as the page
+}
+
+// The page has the later package's files in place: music asked for before plays now.
+extern "C" EMSCRIPTEN_KEEPALIVE void orch_web_later_arrived() {
+  ox::log("page: the later chapters' art and the music arrived");
+  ox::WebAudio::filesArrived();
 }
 
 int main() {
@@ -33,6 +51,12 @@ int main() {
                                           ox::log("host: exit (a page stays open)");
                                           return 0;
                                         });
+  HostBridge::instance().registerStatic(
+      HostBridge::kActivity, "art_pending", "(I)Z",
+      [](const HostBridge::Args& a) -> long long { return orch_page_art_pending(a.at(0)); });
+  // The page's own banner: the browser's text, every character of it.
+  ox::Settings::setNotKeptListener(
+      [](const std::string& message) { orch_page_notice(message.c_str()); });
   ox::Audio::install(std::make_unique<ox::WebAudio>());
   ox::installWebCanvasFactory();
   AppDelegate::useGameScenes();

@@ -1,5 +1,6 @@
-// What the page's test reads of the running game: the scene, the frame count, where the next
-// thing to touch is (in canvas pixels) and the moves counter as the head-up display shows it.
+// What the page's test reads of the running game: the scene, the frame and present counts, where
+// the next thing to touch is (in canvas pixels) and the moves counter as the head-up display
+// shows it.
 // Exported as orch_probe(), a JSON text.
 #include <emscripten.h>
 
@@ -9,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/media/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/web/WebCanvas.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/ListView.h"
@@ -69,6 +71,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orch_probe() {
   static std::string out;
   out = "{\"scene\":\"" + scene() + "\",";
   out += "\"frames\":" + std::to_string(ox::Director::getInstance()->getTotalFrames()) + ",";
+  out += "\"presents\":" + std::to_string(ox::webPresents()) + ",";
   out += "\"points\":{";
   std::string pts;
   if (auto* home = layer<StartScene>()) {

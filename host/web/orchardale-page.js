@@ -1,60 +1,222 @@
-// The page around the game: fits a portrait frame to the window (bars on a landscape screen),
-// turns the first finger or the mouse, the wheel, keys and the page's visibility into calls of
-// the game, and offers window.orchardale for diagnostics (the probe, when home showed, fps).
+// The page around the game: shows the game's loading art with the download's bar, fetches the
+// program and the first package (and the later one in the background), fits a portrait frame to
+// the window at the device's pixels (bars on a landscape screen; re-fitted when the phone
+// turns), turns the first finger or the mouse, the wheel, keys and the page's life cycle into
+// calls of the game, registers the service worker, and offers window.orchardale for
+// diagnostics (the probe, when the art and the home scene showed, fps).
 "use strict";
 (function () {
+  var FILES = window.ORCH_FILES;
+  var frame = document.getElementById("frame");
   var canvas = document.getElementById("canvas");
-  var status = document.getElementById("status");
+  var loading = document.getElementById("loading");
+  var notice = document.getElementById("notice");
+  var failed = document.getElementById("failed");
+  var diag = window.orchardale = { artAt: null, startedAt: null, homeAt: null, fps: 0,
+                                   laterAt: null, encoding: {} };
+
+  // --- fitting
   // The game is 480 design units wide; a screen wider than 3:4 gets a 480 x 800-shaped frame.
-  var MAX_ASPECT = 0.75, FRAME_ASPECT = 0.6, MAX_PIXELS = 1200000;
-
-  function frameCss() {
-    var w = window.innerWidth, h = window.innerHeight;
-    if (w / h > MAX_ASPECT) w = Math.round(h * FRAME_ASPECT);
-    return { w: w, h: h };
+  // The game lays its screen out once, at start: from then on its shape stays and a new window
+  // (a turned phone) gets the largest frame of that shape, with bars.
+  var MAX_ASPECT = 0.75, FRAME_ASPECT = 0.6, MAX_RATIO = 3;
+  var started = false, shape = null;
+  function fit() {
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var a = shape !== null ? shape : (vw / vh > MAX_ASPECT ? FRAME_ASPECT : vw / vh);
+    var w = vw, h = vh;
+    if (w / h > a) w = Math.round(h * a); else h = Math.round(w / a);
+    frame.style.width = w + "px";
+    frame.style.height = h + "px";
+    frame.style.left = Math.floor((vw - w) / 2) + "px";
+    frame.style.top = Math.floor((vh - h) / 2) + "px";
+    // The canvas has a pixel for every device pixel it covers (up to three a CSS pixel).
+    var ratio = Math.min(window.devicePixelRatio || 1, MAX_RATIO);
+    var pw = Math.max(1, Math.round(w * ratio)), ph = Math.max(1, Math.round(h * ratio));
+    if (canvas.width !== pw || canvas.height !== ph) {
+      canvas.width = pw;
+      canvas.height = ph;
+      if (started) Module._orch_web_canvas_size(pw, ph);
+    }
+    placeLoadingArt(w, h);
   }
-  // The canvas keeps the pixel size it started with (the game fits its screen once); later
-  // changes of the window scale it, bars where the aspect differs.
-  var start = frameCss();
-  var ratio = Math.min(window.devicePixelRatio || 1, 2);
-  if (start.w * start.h * ratio * ratio > MAX_PIXELS)
-    ratio = Math.sqrt(MAX_PIXELS / (start.w * start.h));
-  canvas.width = Math.max(1, Math.round(start.w * ratio));
-  canvas.height = Math.max(1, Math.round(start.h * ratio));
-  function place() {
-    var k = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
-    canvas.style.width = Math.floor(canvas.width * k) + "px";
-    canvas.style.height = Math.floor(canvas.height * k) + "px";
+  // The loading art where the game's preload scene draws it: the picture over the frame, the bar
+  // and its text at 0.55 of the height, sized in design units.
+  function placeLoadingArt(w, h) {
+    var u = w / 480, winH = h / u, scaleY = winH / 800, small = winH / 480 <= 1.34;
+    var s = small ? scaleY : 1, cy = 0.45 * h;
+    function put(id, x, y, iw, ih) {
+      var e = document.getElementById(id);
+      e.style.left = x + "px";
+      e.style.top = y + "px";
+      e.style.width = iw + "px";
+      e.style.height = ih + "px";
+    }
+    put("loading-back", 0.5 * w, cy, 344 * u * s, 46 * u * s);
+    put("loading-text", 0.5 * w, cy, 148 * u, 45 * u * scaleY);
+    var bw = 330 * u * s, bh = 32 * u * s;
+    var clip = document.getElementById("bar-clip");
+    clip.style.left = (0.501 * w - bw / 2) + "px";
+    clip.style.top = (cy - u) + "px";
+    clip.style.height = bh + "px";
+    clip.dataset.full = bw;
+    var bar = document.getElementById("loading-bar");
+    bar.style.width = bw + "px";
+    bar.style.height = bh + "px";
+    showProgress();
   }
-  place();
-  window.addEventListener("resize", place);
+  fit();
+  ["resize", "orientationchange"].forEach(function (t) { window.addEventListener(t, fit); });
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
 
-  // The audio context takes a while to start the first time: made now, while the game loads.
-  var AC = window.AudioContext || window.webkitAudioContext;
-  var audio = null;
-  try { audio = AC ? new AC() : null; } catch (e) { audio = null; }
+  // The art is on screen once its four pictures are.
+  var art = [loading.querySelector("#loading-back"), loading.querySelector("#loading-bar"),
+             loading.querySelector("#loading-text")];
+  var bgImage = new Image();
+  bgImage.src = FILES["loading.jpg"].name;
+  art.push(bgImage);
+  Promise.all(art.map(function (img) {
+    return img.complete ? Promise.resolve() : new Promise(function (ok) {
+      img.addEventListener("load", ok);
+      img.addEventListener("error", ok);
+    });
+  })).then(function () { diag.artAt = performance.now(); });
 
-  var started = false;
-  var diag = window.orchardale = { startedAt: null, homeAt: null, fps: 0 };
+  // --- downloads
+  // The program and the first package count toward the bar, by the bytes the game receives.
+  var progress = { got: {}, total: FILES["orchardale.wasm"].size + FILES.core.size };
+  function showProgress() {
+    var clip = document.getElementById("bar-clip");
+    var got = 0;
+    for (var k in progress.got) got += progress.got[k];
+    clip.style.width = (Number(clip.dataset.full || 0) * Math.min(1, got / progress.total)) + "px";
+  }
+  function download(key, counted) {
+    var name = FILES[key].name;
+    return fetch(name).then(function (r) {
+      if (!r.ok) throw new Error(name + ": " + r.status);
+      diag.encoding[key] = r.headers.get("Content-Encoding") || "identity";
+      if (!r.body || !r.body.getReader) return r.arrayBuffer();
+      var reader = r.body.getReader(), parts = [], got = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          parts.push(step.value);
+          got += step.value.length;
+          if (counted) { progress.got[key] = got; showProgress(); }
+          return pump();
+        });
+      }
+      return pump().then(function () {
+        var all = new Uint8Array(got), at = 0;
+        parts.forEach(function (p) { all.set(p, at); at += p.length; });
+        return all.buffer;
+      });
+    });
+  }
+  function fail(why) {
+    console.warn("Orchardale could not load: " + why);
+    failed.textContent = "Orchardale could not load (" + why + "). Check the connection and reload.";
+    failed.style.display = "block";
+  }
+  var wasm = download("orchardale.wasm", true);
+  var core = download("core", true);
+  // The loading art is the game's too: the copies the page shows (from the browser's cache).
+  var artNames = Object.keys(FILES).filter(function (k) { return /^loading/.test(k); });
+  var artFiles = Promise.all(artNames.map(function (k) { return download(k, false); }));
+  [wasm, core, artFiles].forEach(function (p) { p.catch(function (e) { fail(e.message); }); });
+
+  // A package: "ORCHPAK1", the length of a JSON index of [path, size], the index, the bytes.
+  function unpack(buffer) {
+    var bytes = new Uint8Array(buffer);
+    var magic = String.fromCharCode.apply(null, bytes.subarray(0, 8));
+    if (magic !== "ORCHPAK1") throw new Error("not a package");
+    var n = new DataView(buffer).getUint32(8, true);
+    var index = JSON.parse(new TextDecoder().decode(bytes.subarray(12, 12 + n)));
+    var at = 12 + n, FS = Module.FS;
+    index.forEach(function (entry) {
+      var path = entry[0], size = entry[1];
+      var dir = path.substring(0, path.lastIndexOf("/"));
+      if (dir) FS.mkdirTree(dir);
+      FS.writeFile(path, bytes.subarray(at, at + size));
+      at += size;
+    });
+    return index.length;
+  }
+  var laterArrived = false;
+  function fetchLater() {
+    download("later", false).then(function (buffer) {
+      unpack(buffer);
+      laterArrived = true;
+      diag.laterAt = performance.now();
+      Module._orch_web_later_arrived();
+    }, function (e) {
+      console.warn("Orchardale: the later chapters' art did not arrive (" + e.message + "); trying again");
+      setTimeout(fetchLater, 5000);
+    });
+  }
+
+  // --- the game
   var Module = window.Module = {
     canvas: canvas,
-    orchAudioContext: audio,
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
-    setStatus: function (t) { if (!started) status.textContent = t || "Loading Orchardale…"; },
+    locateFile: function (path) {
+      return path === "orchardale.wasm" ? FILES["orchardale.wasm"].name : path;
+    },
+    instantiateWasm: function (imports, receive) {
+      wasm.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+        .then(function (r) { receive(r.instance, r.module); }, function (e) { fail(e.message); });
+      return {};
+    },
+    preRun: [function () {
+      Module.addRunDependency("orch-core");
+      Promise.all([core, artFiles]).then(function (got) {
+        unpack(got[0]);
+        Module.FS.mkdirTree("/assets");
+        artNames.forEach(function (k, i) {
+          Module.FS.writeFile("/assets/" + k, new Uint8Array(got[1][i]));
+        });
+        Module.removeRunDependency("orch-core");
+      }).catch(function (e) { fail(e.message); });
+    }],
     orchStarted: function () {
       started = true;
+      shape = canvas.width / canvas.height;
       diag.startedAt = performance.now();
-      status.remove();
+      // The preload scene draws the same art: the page's copy goes once it has a frame.
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () {
+          loading.style.opacity = "0";
+          setTimeout(function () { loading.remove(); }, 250);
+        });
+      });
       watchHome();
+      fetchLater();
+      registerWorker();
+    },
+    // Whether the art of a chapter is still on its way (chapter 1's came first).
+    orchArtPending: function (chapter) { return chapter > 1 && !laterArrived; },
+    // A notice of the page's own (progress that cannot be kept), for a few seconds.
+    orchNotice: function (text) {
+      notice.textContent = text;
+      notice.style.display = "block";
+      clearTimeout(notice.timer);
+      notice.timer = setTimeout(function () { notice.style.display = "none"; }, 6000);
     },
   };
+  var script = document.createElement("script");
+  script.src = FILES["orchardale.js"].name;
+  script.onerror = function () { fail(FILES["orchardale.js"].name + " did not load"); };
+  document.body.appendChild(script);
 
+  // --- input
   function toCanvas(e) {
     var r = canvas.getBoundingClientRect();
     return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
   }
-  // The first finger (or the left mouse button) plays; others are ignored until it lifts.
+  // The first finger (or the left mouse button) plays; others are ignored until it lifts. A
+  // touch the system takes away (a call, its own gesture) ends as a cancel.
   var finger = null;
   function pointer(phase, e) {
     if (!started) return;
@@ -82,6 +244,12 @@
     finger = null;
     pointer(3, e);
   });
+  // Some browsers cancel the touch without a pointer cancel.
+  canvas.addEventListener("touchcancel", function (e) {
+    if (finger === null || !e.changedTouches.length) return;
+    finger = null;
+    pointer(3, e.changedTouches[0]);
+  });
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
   canvas.addEventListener("wheel", function (e) {
     e.preventDefault();
@@ -100,12 +268,31 @@
   }
   window.addEventListener("keydown", function (e) { key(1, e); });
   window.addEventListener("keyup", function (e) { key(0, e); });
-  document.addEventListener("visibilitychange", function () {
-    if (started) Module._orch_web_visibility(document.hidden ? 1 : 0);
-  });
 
-  // Diagnostics: what the game shows now, when the home scene first showed (ms after the page
-  // began loading), and the frame rate over the last second.
+  // --- life cycle
+  // Out of sight, put away (pagehide) or frozen, the game is in the background: the frame loop
+  // and the sound stop; everything it stores is already written.
+  var away = { hidden: false, gone: false, frozen: false };
+  function lifeCycle(what, value) {
+    away[what] = value;
+    if (started) Module._orch_web_visibility(away.hidden || away.gone || away.frozen ? 1 : 0);
+  }
+  document.addEventListener("visibilitychange", function () { lifeCycle("hidden", document.hidden); });
+  window.addEventListener("pagehide", function () { lifeCycle("gone", true); });
+  window.addEventListener("pageshow", function () { lifeCycle("gone", false); });
+  document.addEventListener("freeze", function () { lifeCycle("frozen", true); });
+  document.addEventListener("resume", function () { lifeCycle("frozen", false); });
+
+  // --- install and offline: the worker keeps this build's files.
+  function registerWorker() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("orchardale-sw.js").then(function (r) {
+      diag.worker = r;
+    }, function (e) { console.warn("Orchardale: no offline copy (" + e.message + ")"); });
+  }
+
+  // --- diagnostics: what the game shows now, when the art and the home scene first showed (ms
+  // after the page began loading), and the frame rate over the last second.
   diag.probe = function () { return JSON.parse(Module.UTF8ToString(Module._orch_probe())); };
   // A point the probe names, in page (CSS) pixels.
   diag.point = function (name) {

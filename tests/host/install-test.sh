@@ -16,7 +16,7 @@ for f in bin/orchardale bin/orchardale-level bin/orchardale-sim bin/orchardale-b
   share/metainfo/$app.metainfo.xml; do
   [[ -e "$prefix/$f" ]] || fail "$f is not installed"
 done
-for n in 48 64 128 256 512; do
+for n in 48 64 128 192 256 512; do
   icon="$prefix/share/icons/hicolor/${n}x${n}/apps/orchardale.png"
   [[ -f "$icon" ]] || fail "no ${n}x${n} icon"
   size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$icon")

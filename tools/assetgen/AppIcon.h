@@ -8,8 +8,8 @@
 
 namespace assetgen {
 
-// The sizes the desktop icon theme gets, in pixels.
-inline const std::vector<int> kIconSizes = {48, 64, 128, 256, 512};
+// The sizes the desktop icon theme and the browser edition's web app manifest get, in pixels.
+inline const std::vector<int> kIconSizes = {48, 64, 128, 192, 256, 512};
 
 Image appIcon(int size);
 // Writes DIR/hicolor/NxN/apps/NAME.png for every size; false when a file failed.
