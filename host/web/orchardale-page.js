@@ -15,6 +15,9 @@
   var diag = window.orchardale = { artAt: null, startedAt: null, homeAt: null, fps: 0,
                                    laterAt: null, encoding: {} };
 
+  // The program and the first package count toward the bar, by the bytes the game receives.
+  var progress = { got: {}, total: FILES["orchardale.wasm"].size + FILES.core.size };
+
   // --- fitting
   // The game is 480 design units wide; a screen wider than 3:4 gets a 480 x 800-shaped frame.
   // The game lays its screen out once, at start: from then on its shape stays and a new window
@@ -83,8 +86,6 @@
   })).then(function () { diag.artAt = performance.now(); });
 
   // --- downloads
-  // The program and the first package count toward the bar, by the bytes the game receives.
-  var progress = { got: {}, total: FILES["orchardale.wasm"].size + FILES.core.size };
   function showProgress() {
     var clip = document.getElementById("bar-clip");
     var got = 0;

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""The browser edition in a real browser: serve the built page on the loopback address, open it
-in headless chromium at a phone's size with touch, wait for the home scene, switch the sound off,
-tap Play, open level 1-1, make the lesson's swipe, check the board's picture and the moves
-counter, hide the page (the game stands still) and show it again, reload and find the sound
-switch (kept in the browser's storage) still off.
+"""The browser edition in a real browser: serve the built page on the loopback address as
+scripts/serve-web.py does (precompressed files with Content-Encoding), open it in headless
+chromium at a phone's size with touch, wait for the home scene, switch the sound off, tap Play,
+open level 1-1, make the lesson's swipe, check the board's picture and the moves counter, hide
+the page (the game stands still) and show it again, reload and find the sound switch (kept in the
+browser's storage) still off.
+
+It runs twice: at one device pixel a CSS pixel, then as a phone (390 x 844, ratio 3), where it
+also checks the canvas's backing store (CSS size x ratio), a cancelled touch before the lesson's
+swipe, the presents of a resting frame, a turn to landscape and back (re-fitted at once), that
+the page is installable (Page.getInstallabilityErrors) and that a reload with the network off
+opens the game from the service worker's copy.
 
 Usage: browser_test.py BUILD_WEB_DIR [--screens DIR] [--report FILE]
 Exit status 0 passed, 77 skipped (chromium cannot start here), 1 failed."""
 import argparse
-import functools
-import http.server
+import importlib.util
 import json
 import os
 import sys
@@ -22,27 +28,29 @@ from png import read_png, region_difference, region_mean  # noqa: E402
 
 WIDTH, HEIGHT = 390, 844
 SKIP = 77
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".data": "application/octet-stream"}
-
-    def log_message(self, *args):
-        pass
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def serve(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    spec = importlib.util.spec_from_file_location(
+        "serve_web", os.path.join(ROOT, "scripts", "serve-web.py"))
+    serve_web = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(serve_web)
+    server = serve_web.make_server(directory, 0, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
 class Page:
-    def __init__(self, browser):
+    def __init__(self, browser, ratio=1):
         self.b = browser
+        self.ratio = ratio
+
+    def shot(self, path=None):
+        """The page at one pixel a CSS pixel (written to `path` at the device's pixels)."""
+        if path:
+            self.b.screenshot(path)
+        return read_png(self.b.screenshot(css=(WIDTH, HEIGHT, self.ratio)))
 
     def probe(self):
         return self.b.evaluate("window.orchardale && window.orchardale.probe && "
@@ -57,7 +65,7 @@ class Page:
                                f"catch(e){{return null}}}})()", timeout, f"'{name}' on screen")
 
     def touch(self, kind, x, y):
-        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        points = [] if kind in ("touchEnd", "touchCancel") else [{"x": x, "y": y, "id": 1}]
         self.b.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
     def tap(self, name):
@@ -92,90 +100,207 @@ class Page:
         return self.b.evaluate("orchardale.homeAt")
 
 
-def run(args):
-    server = serve(os.path.abspath(args.build))
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    report = {}
+def css_frame(b):
+    """The canvas's place on the page (CSS pixels) and its backing store."""
+    return b.evaluate("(function(){var c=document.getElementById('canvas'),"
+                      "r=c.getBoundingClientRect();return {x:r.left,y:r.top,w:r.width,h:r.height,"
+                      "pw:c.width,ph:c.height}})()")
+
+
+def check_backing(f, ratio, what):
+    for css, px in (("w", "pw"), ("h", "ph")):
+        assert abs(f[px] - f[css] * ratio) <= 1.01, \
+            f"{what}: the canvas's backing store {f['pw']} x {f['ph']} is not its CSS size " \
+            f"{f['w']} x {f['h']} x {ratio}"
+
+
+def turn(b, width, height, ratio, landscape):
+    b.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+           deviceScaleFactor=ratio, mobile=True,
+           screenOrientation={"type": "landscapePrimary" if landscape else "portraitPrimary",
+                              "angle": 90 if landscape else 0})
+
+
+def play_level(b, page, args, tag, report, cancel_first):
+    """Home, the sound switch, Play, chapter 1, level 1-1 and the lesson's swipe."""
+    screens = args.screens
+
+    def shot_path(name):
+        return screens and os.path.join(screens, f"web-{tag}{name}-390x844.png")
+
+    home = page.shot(shot_path("home"))
+    assert home[0] == WIDTH and home[1] == HEIGHT, f"screenshot is {home[0]} x {home[1]}"
+    centre = region_mean(home, WIDTH * 0.2, HEIGHT * 0.3, WIDTH * 0.8, HEIGHT * 0.7)
+    assert sum(centre) > 120, f"the home scene looks black: {centre}"
+
+    # The sound switch is kept in the browser's storage.
+    page.tap("sound")
+    b.wait_for("localStorage.getItem('datasound') === '0'", 5, "the sound switch stored off")
+
+    page.tap_until("play", "chapters")
+    time.sleep(0.5)  # the list settles
+    page.tap_until("chapter1", "levels")
+    time.sleep(0.3)
+    if page.ratio > 1:
+        rest(page, report)
+    page.tap("level1")
+    page.wait_scene("game", 20)
+    b.wait_for("orchardale.probe().state === 1 && orchardale.probe().moves !== undefined", 15,
+               "level 1-1 in play")
+    time.sleep(0.6)
+    moves_before = page.probe()["moves"]
+    a, c = page.point("cell50"), page.point("cell41")
+    cell = abs(a[1] - c[1])
+    before = page.shot(shot_path("level-1-1-"))
+    board = (min(a[0], c[0]) - cell, min(a[1], c[1]) - cell * 0.5,
+             max(a[0], c[0]) + cell, max(a[1], c[1]) + cell * 0.5)
+    assert sum(region_mean(before, *board)) > 60, "the board region is black"
+
+    if cancel_first:
+        # The system takes a touch away (a call comes in): the level forgets it, and the next
+        # swipe still plays.
+        # (A little down and aside: the lesson takes any move up as its swipe.)
+        page.touch("touchStart", *a)
+        time.sleep(0.05)
+        page.touch("touchMove", a[0] + cell * 0.1, a[1] + cell * 0.2)
+        time.sleep(0.05)
+        page.touch("touchCancel", a[0] + cell * 0.1, a[1] + cell * 0.2)
+        time.sleep(0.3)
+        assert page.probe()["moves"] == moves_before, "a cancelled touch spent a move"
+
+    # The lesson: the piece in cell 50 up onto cell 41.
+    page.swipe(a, c)
+    b.wait_for(f"orchardale.probe().moves !== {json.dumps(moves_before)}", 5,
+               "the moves counter to count the swap" + (" after a cancelled touch" if cancel_first
+                                                        else ""))
+    moves_after = page.probe()["moves"]
+    assert int(moves_after) == int(moves_before) - 1, f"moves {moves_before} -> {moves_after}"
+    time.sleep(1.0)
+    after = page.shot(screens and os.path.join(screens, f"web-{tag}after-swipe-390x844.png"))
+    diff = region_difference(before, after, *board)
+    assert diff > 8, f"the board did not change where the lesson's pieces were ({diff:.1f})"
+    report["moves"] = f"{moves_before} -> {moves_after}"
+
+
+def rest(page, report):
+    """The level grid with nothing moving: at most a few frames shown in 3 s, where the build
+    leaves a frame like the last one unshown (one that shows every frame is reported, not
+    failed)."""
+    time.sleep(1.5)
+    p0, f0 = page.probe()["presents"], page.probe()["frames"]
+    time.sleep(3.0)
+    p1, f1 = page.probe()["presents"], page.probe()["frames"]
+    report["rest_presents_3s"] = p1 - p0
+    report["rest_frames_3s"] = f1 - f0
+    if p1 - p0 < f1 - f0:
+        assert p1 - p0 <= 6, f"{p1 - p0} presents in 3 s of rest"
+    else:
+        print(f"browser test: note: this build shows every frame ({p1 - p0} in 3 s of rest)")
+
+
+def hide_and_show(b, page):
+    """Out of sight the game stands still; back in sight it goes on."""
+    b.evaluate("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+               "document.dispatchEvent(new Event('visibilitychange'))")
+    time.sleep(0.3)
+    hidden_from = page.probe()["frames"]
+    time.sleep(0.5)
+    hidden_to = page.probe()["frames"]
+    assert hidden_to - hidden_from <= 1, f"{hidden_to - hidden_from} frames ran while hidden"
+    b.evaluate("Object.defineProperty(document, 'hidden', {value: false, configurable: true});"
+               "document.dispatchEvent(new Event('visibilitychange'))")
+    time.sleep(1.0)
+    assert page.probe()["frames"] - hidden_to >= 10, "the game did not go on when shown again"
+    # Put away (pagehide) the same.
+    b.evaluate("window.dispatchEvent(new Event('pagehide'))")
+    time.sleep(0.3)
+    gone_from = page.probe()["frames"]
+    time.sleep(0.5)
+    assert page.probe()["frames"] - gone_from <= 1, "frames ran after pagehide"
+    b.evaluate("window.dispatchEvent(new Event('pageshow'))")
+    time.sleep(0.5)
+    assert page.probe()["frames"] - gone_from >= 10, "the game did not go on after pageshow"
+
+
+def reload_keeps_switch(b, what):
+    b.call("Page.reload", ignoreCache=False)
+    ms = round(b.wait_for("window.orchardale && window.orchardale.homeAt", 30,
+                          f"the home scene after {what}"))
+    assert b.evaluate("localStorage.getItem('datasound') === '0'"), \
+        f"the store lost the switch ({what})"
+    assert b.evaluate("Module._orch_probe && orchardale.probe().scene === 'home'"), \
+        f"not on the home scene after {what}"
+    return ms
+
+
+def phone_checks(b, page, report):
+    """What only the phone run checks: a turn to landscape, installing, offline."""
+    ratio = page.ratio
+    # Turned to landscape: at once the largest frame of the game's shape, crisp, with bars.
+    before = css_frame(b)
+    turn(b, HEIGHT, WIDTH, ratio, True)
+    time.sleep(0.5)
+    f = css_frame(b)
+    shape = before["w"] / before["h"]
+    assert abs(f["h"] - WIDTH) <= 1, f"landscape: the frame is {f['w']} x {f['h']} CSS px"
+    assert abs(f["w"] - WIDTH * shape) <= 1.5, f"landscape: the frame lost its shape: {f}"
+    assert abs(f["x"] - (HEIGHT - f["w"]) / 2) <= 1, f"landscape: the frame is not centred: {f}"
+    check_backing(f, ratio, "landscape")
+    frames = page.probe()["frames"]
+    time.sleep(0.5)
+    assert page.probe()["frames"] > frames, "the game stopped after the turn"
+    report["landscape_css"] = f"{f['w']:.0f} x {f['h']:.0f}"
+    turn(b, WIDTH, HEIGHT, ratio, False)
+    time.sleep(0.5)
+    f = css_frame(b)
+    assert abs(f["w"] - WIDTH) <= 1 and abs(f["h"] - HEIGHT) <= 1, f"back in portrait: {f}"
+    check_backing(f, ratio, "back in portrait")
+
+    # Installable: the manifest and the worker as a browser wants them.
+    b.wait_for("navigator.serviceWorker.controller !== null", 20,
+               "the service worker to take over the page")
+    errors = b.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    assert not errors, f"not installable: {errors}"
+    manifest = b.call("Page.getAppManifest")
+    assert not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}"
+
+    # No network: a reload opens the game from the worker's copy, with its progress.
+    b.call("Network.enable")
+    b.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+           uploadThroughput=-1)
     try:
-        browser = Browser(WIDTH, HEIGHT)
-    except BrowserUnavailable as e:
-        print(f"browser test: SKIPPED: {e}")
-        return SKIP
+        report["home_ms_offline"] = reload_keeps_switch(b, "an offline reload")
+        b.wait_for("orchardale.laterAt !== null", 20, "the later package from the worker's copy")
+    finally:
+        b.call("Network.emulateNetworkConditions", offline=False, latency=0,
+               downloadThroughput=-1, uploadThroughput=-1)
+
+
+def run_profile(args, url, tag, ratio):
+    report = {"ratio": ratio}
+    browser = b = Browser(WIDTH, HEIGHT)
     try:
-        b = browser
         b.call("Page.enable")
-        b.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-               deviceScaleFactor=1, mobile=True)
+        turn(b, WIDTH, HEIGHT, ratio, False)
         b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
-        page = Page(b)
+        page = Page(b, ratio)
         report["home_ms"] = round(page.open(url))
+        report["art_ms"] = round(b.evaluate("orchardale.artAt || -1"))
         report["started_ms"] = round(b.evaluate("orchardale.startedAt"))
+        report["encoding"] = b.evaluate("orchardale.encoding")
+        f = css_frame(b)
+        check_backing(f, ratio, "at start")
+        report["canvas"] = f"{f['pw']} x {f['ph']} px for {f['w']:.0f} x {f['h']:.0f} CSS px"
         time.sleep(2.2)
         report["fps"] = round(b.evaluate("orchardale.fps"), 1)
-        report["download_bytes"] = sum(os.path.getsize(os.path.join(args.build, f))
-                                       for f in ("orchardale.js", "orchardale.wasm",
-                                                 "orchardale.data", "orchardale-page.js",
-                                                 "index.html"))
-        home = read_png(b.screenshot(args.screens and os.path.join(args.screens, "web-home-390x844.png")))
-        assert home[0] == WIDTH and home[1] == HEIGHT, f"screenshot is {home[0]} x {home[1]}"
-        centre = region_mean(home, WIDTH * 0.2, HEIGHT * 0.3, WIDTH * 0.8, HEIGHT * 0.7)
-        assert sum(centre) > 120, f"the home scene looks black: {centre}"
-
-        # The sound switch is kept in the browser's storage.
-        page.tap("sound")
-        b.wait_for("localStorage.getItem('datasound') === '0'", 5, "the sound switch stored off")
-
-        page.tap_until("play", "chapters")
-        time.sleep(0.5)  # the list settles
-        page.tap_until("chapter1", "levels")
-        time.sleep(0.3)
-        page.tap("level1")
-        page.wait_scene("game", 20)
-        b.wait_for("orchardale.probe().state === 1 && orchardale.probe().moves !== undefined", 15,
-                   "level 1-1 in play")
-        time.sleep(0.6)
-        moves_before = page.probe()["moves"]
-        a, c = page.point("cell50"), page.point("cell41")
-        cell = abs(a[1] - c[1])
-        before = read_png(b.screenshot(args.screens and os.path.join(args.screens, "web-level-1-1-390x844.png")))
-        board = (min(a[0], c[0]) - cell, min(a[1], c[1]) - cell * 0.5,
-                 max(a[0], c[0]) + cell, max(a[1], c[1]) + cell * 0.5)
-        assert sum(region_mean(before, *board)) > 60, "the board region is black"
-
-        # The lesson: the piece in cell 50 up onto cell 41.
-        page.swipe(a, c)
-        b.wait_for(f"orchardale.probe().moves !== {json.dumps(moves_before)}", 5,
-                   "the moves counter to count the swap")
-        moves_after = page.probe()["moves"]
-        assert int(moves_after) == int(moves_before) - 1, f"moves {moves_before} -> {moves_after}"
-        time.sleep(1.0)
-        after = read_png(b.screenshot(args.screens and os.path.join(args.screens, "web-after-swipe-390x844.png")))
-        diff = region_difference(before, after, *board)
-        assert diff > 8, f"the board did not change where the lesson's pieces were ({diff:.1f})"
-        report["moves"] = f"{moves_before} -> {moves_after}"
-
-        # Out of sight the game stands still; back in sight it goes on.
-        b.evaluate("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
-                   "document.dispatchEvent(new Event('visibilitychange'))")
-        time.sleep(0.3)
-        hidden_from = page.probe()["frames"]
-        time.sleep(0.5)
-        hidden_to = page.probe()["frames"]
-        assert hidden_to - hidden_from <= 1, f"{hidden_to - hidden_from} frames ran while hidden"
-        b.evaluate("Object.defineProperty(document, 'hidden', {value: false, configurable: true});"
-                   "document.dispatchEvent(new Event('visibilitychange'))")
-        time.sleep(1.0)
-        assert page.probe()["frames"] - hidden_to >= 10, "the game did not go on when shown again"
-
+        play_level(b, page, args, tag, report, cancel_first=ratio > 1)
+        if ratio > 1:
+            phone_checks(b, page, report)
+        hide_and_show(b, page)
         # Reload: the store kept the switch; the home scene shows it off again.
-        b.call("Page.reload", ignoreCache=False)
-        report["home_ms_reload"] = round(b.wait_for(
-            "window.orchardale && window.orchardale.homeAt", 30, "the home scene after reloading"))
-        assert b.evaluate("localStorage.getItem('datasound')") == "0", "the store lost the switch"
-        sound_on = b.evaluate("Module._orch_probe && orchardale.probe().scene === 'home'")
-        assert sound_on, "not on the home scene after reloading"
+        report["home_ms_reload"] = reload_keeps_switch(b, "reloading")
     except Exception:
-        shot = os.path.join(args.report_dir, "browser-test-failure.png")
+        shot = os.path.join(args.report_dir, f"browser-test-failure-{tag or 'ratio1'}.png")
         try:
             b.screenshot(shot)
             print(f"browser test: the page at the failure: {shot}; probe {Page(b).probe()}")
@@ -184,6 +309,24 @@ def run(args):
         raise
     finally:
         browser.close()
+    return report
+
+
+def run(args):
+    server = serve(os.path.abspath(args.build))
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    with open(os.path.join(args.build, "pack-report.json")) as f:
+        packed = json.load(f)
+    report = {"first_download_bytes": sum(
+        min(x for k, x in v.items() if k != "name") for k, v in packed.items()
+        if k not in ("later", "manifest", "orchardale-sw.js") and not k.startswith("icon"))}
+    try:
+        for tag, ratio in (("", 1), ("phone-", 3)):
+            report[tag.rstrip("-") or "ratio1"] = run_profile(args, url, tag, ratio)
+    except BrowserUnavailable as e:
+        print(f"browser test: SKIPPED: {e}")
+        return SKIP
+    finally:
         server.shutdown()
     print("browser test: " + json.dumps(report))
     if args.report:

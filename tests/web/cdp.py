@@ -159,8 +159,15 @@ class Browser:
             time.sleep(0.05)
         raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
-    def screenshot(self, path=None):
-        data = base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+    def screenshot(self, path=None, css=None):
+        """The page as PNG bytes (written to `path` when given): at the device's pixels, or, when
+        css = (width, height, device pixel ratio), at one pixel a CSS pixel (quicker to read)."""
+        params = {"format": "png"}
+        if css:
+            params["clip"] = {"x": 0, "y": 0, "width": css[0], "height": css[1],
+                              "scale": 1 / css[2]}
+            params["captureBeyondViewport"] = False
+        data = base64.b64decode(self.call("Page.captureScreenshot", **params)["data"])
         if path:
             with open(path, "wb") as f:
                 f.write(data)
