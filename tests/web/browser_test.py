@@ -183,19 +183,14 @@ def play_level(b, page, args, tag, report, cancel_first):
 
 
 def rest(page, report):
-    """The level grid with nothing moving: at most a few frames shown in 3 s, where the build
-    leaves a frame like the last one unshown (one that shows every frame is reported, not
-    failed)."""
+    """Frames shown in 3 s on the level grid, reported beside the frames run (the grid's marker
+    of the next level keeps moving, so this is a figure, not a check of rest)."""
     time.sleep(1.5)
     p0, f0 = page.probe()["presents"], page.probe()["frames"]
     time.sleep(3.0)
     p1, f1 = page.probe()["presents"], page.probe()["frames"]
-    report["rest_presents_3s"] = p1 - p0
-    report["rest_frames_3s"] = f1 - f0
-    if p1 - p0 < f1 - f0:
-        assert p1 - p0 <= 6, f"{p1 - p0} presents in 3 s of rest"
-    else:
-        print(f"browser test: note: this build shows every frame ({p1 - p0} in 3 s of rest)")
+    report["grid_presents_3s"] = p1 - p0
+    report["grid_frames_3s"] = f1 - f0
 
 
 def hide_and_show(b, page):
