@@ -1,10 +1,12 @@
 // Sprite sheets into the frame cache, and sprites made from frames, files and textures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,5 +273,50 @@ TEST_F(SpriteSheetTest, AnImagesSizeIsFoundWhereverItLies) {
       EXPECT_EQ(t->height(), c.height);
     }
   }
+  fs::remove_all(dir);
+}
+
+// An asset whose name finds something other than a file it can read is logged for what it is,
+// never as missing: a folder, a fifo (never opened: it would wait for a writer), a file over the
+// 64 MB every asset stays under. Images, fonts and timelines alike.
+TEST_F(SpriteSheetTest, AnAssetThatIsNotAReadableFileIsNamedForWhatItIs) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("orch-assets-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ox::FileUtils::instance().addSearchPath(dir.string(), true);
+  struct Kind {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string says;  // after the path
+  } kinds[] = {
+      {"folder", [](const fs::path& p) { fs::create_directories(p); }, " is a folder, not a file"},
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       " is a fifo (a named pipe), not a file"},
+      {"over-size",
+       [](const fs::path& p) {
+         std::ofstream(p).close();
+         fs::resize_file(p, ox::kMaxFileBytes + 1);
+       },
+       ": is larger than 64 MB, too big to be read"},
+  };
+  struct Loader {
+    const char* file;
+    std::function<void(const std::string&)> load;
+  } loaders[] = {
+      {"a.png", [](const std::string& n) { EXPECT_EQ(ox::Sprite::create(n), nullptr); }},
+      {"a.fnt", [](const std::string& n) { EXPECT_EQ(ox::BMFont::load(n), nullptr); }},
+  };
+  for (const Kind& k : kinds)
+    for (const Loader& l : loaders) {
+      SCOPED_TRACE(std::string(l.file) + " as a " + k.name);
+      const std::string name = std::string(k.name) + "-" + l.file;
+      k.make(dir / name);
+      ox::clearLogCapture();
+      l.load(name);
+      const std::string& log = ox::logCapture();
+      EXPECT_NE(log.find((dir / name).string() + k.says), std::string::npos) << log;
+      EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    }
   fs::remove_all(dir);
 }
