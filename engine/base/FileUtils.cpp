@@ -171,6 +171,14 @@ std::string notAFileReason(const std::string& path) {
   return kindOf(st);
 }
 
+FILE* openFileToWrite(const std::string& path, const char* mode) {
+  if (!notAFileReason(path).empty()) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return std::fopen(path.c_str(), mode);
+}
+
 bool readWholeFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;

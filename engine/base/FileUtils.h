@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,9 @@ bool readFileStart(const std::string& path, std::string& out, size_t bytes);
 // file", "is a fifo (a named pipe), not a file", "is a device, not a file"); "" for a regular file
 // or nothing at all.
 std::string notAFileReason(const std::string& path);
+// fopen for writing or appending, refusing (null, errno EINVAL) a path that holds something other
+// than a regular file: a fifo nobody reads would hold the program at the open for ever.
+FILE* openFileToWrite(const std::string& path, const char* mode);
 // Where an installed program keeps its read-only files: <prefix>/share/<app> beside the
 // <prefix>/bin folder of the running program, or "" when there is none (a build tree).
 std::string installedDataDir(const std::string& app);

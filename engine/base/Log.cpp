@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/base/FileUtils.h"
+
 namespace ox {
 
 namespace {
@@ -42,7 +44,7 @@ void log(const char* fmt, ...) {
 void setLogFile(const std::string& path) {
   auto& s = state();
   if (s.file) fclose(s.file);
-  s.file = path.empty() ? nullptr : fopen(path.c_str(), "a");
+  s.file = path.empty() ? nullptr : openFileToWrite(path, "a");
 }
 
 void setLogToStderr(bool on) {

@@ -21,7 +21,7 @@ std::string& dataFolder() {
 
 void appendLine(const char* file, const std::string& line) {
   std::string path = dataFolder() + "/" + file;
-  if (FILE* f = std::fopen(path.c_str(), "a")) {
+  if (FILE* f = ox::openFileToWrite(path, "a")) {
     std::fprintf(f, "%s\n", line.c_str());
     std::fclose(f);
   }
@@ -40,7 +40,7 @@ void submitScore(int total) {
   long best = -1;
   if (ox::readWholeFile(path, text)) best = std::strtol(text.c_str(), nullptr, 10);
   if (total <= best) return;
-  if (FILE* f = std::fopen(path.c_str(), "w")) {
+  if (FILE* f = ox::openFileToWrite(path, "w")) {
     std::fprintf(f, "%d\n", total);
     std::fclose(f);
   }

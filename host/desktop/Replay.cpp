@@ -239,7 +239,7 @@ bool openAttempt(Recorder& r) {
   const std::string header = std::move(r.header);
   r.header.clear();
   lastPath() = r.path;
-  r.file = std::fopen(r.path.c_str(), "w");
+  r.file = ox::openFileToWrite(r.path, "w");
   if (!r.file) {
     ox::log("replays: cannot write %s; this attempt is not kept", r.path.c_str());
     return false;

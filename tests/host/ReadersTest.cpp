@@ -127,3 +127,23 @@ TEST(Readers, TheGameStartsOnASettingsFileThatIsNotAFile) {
   }
   fs::remove_all(root);
 }
+
+// The files the game writes in its data folder: a fifo there (nobody reading it) would hold the
+// game at its open for ever; anything but a file is left alone and the game plays on.
+TEST(Readers, TheGameStartsWhenItsLogOrHostFilesAreNotFiles) {
+  const fs::path root = fs::temp_directory_path() / ("orch-written-" + std::to_string(getpid()));
+  for (const char* file : {"orchardale.log", "analytics.log", "leaderboard.txt"})
+    for (const Kind& k : kKinds) {
+      if (k.name == std::string("over-size")) continue;  // written to, not read
+      SCOPED_TRACE(std::string(file) + " as a " + k.name);
+      const fs::path dir = root / k.name;
+      fs::remove_all(dir);
+      make(k.name, dir / file);
+      const std::string command = "timeout -k 5 60 " + kBin + "/orchardale --data-dir " +
+                                  dir.string() + " --headless --frames 300 2>&1";
+      const testsupport::ProgramRun run = testsupport::runProgram(command);
+      EXPECT_EQ(run.status, 0) << run.out;
+      fs::remove_all(dir);
+    }
+  fs::remove_all(root);
+}
