@@ -246,6 +246,12 @@ class GameScene : public ox::Layer {
   // requested. The booster never costs a move.
   void runMagicAction_Do(int type, ox::Node* layer, ox::Vec2 position);
   // ===== end of boosters =====
+  // The board is at rest and waits for the player: swaps are allowed, no swap, crush or fall
+  // check is under way, and nothing on the board will change by itself (no piece moves, bounces
+  // or grows, no effect or blast runs, no creature jumps, no booster is chosen or working). The
+  // score and the possible moves are final until the next touch. What the headless players
+  // (simulator, bot, tests) wait for after each swap.
+  bool atRest() const;
   // The last answer of the game-state check (1 go on, 2 lost, 3 won; 0 before the first), and
   // what the turns of this level did so far.
   int lastGameState = 0;

@@ -25,6 +25,7 @@
 #include "game/level/DataLevel.h"
 #include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
+#include "game/blockers/MoveableJump.h"
 #include "game/turn/effects/Crush_KingCombo.h"
 #include "game/turn/Fall.h"
 #include "game/turn/GameSwap.h"
@@ -144,6 +145,33 @@ bool GameScene::waitForGoalFlights() {
 bool GameScene::noMoveForGood() const {
   return !Match::hasMatch() &&
          (!reshuffleCanGiveMove() || fruitlessReshuffles >= kMaxFruitlessReshuffles);
+}
+
+// --- at rest
+
+namespace {
+// A hint wiggles for ever; every other action on a piece is part of the turn.
+bool actionsAtRest(Candy* p) {
+  const size_t running = p->getNumberOfRunningActions();
+  return running == 0 || (running == 1 && p->getActionByTag(Candy::kTipTag));
+}
+}  // namespace
+
+bool GameScene::atRest() const {
+  if (STATE_OF_GAME != 1 || pendingEnd != Flag::kEndNone) return false;
+  if (!Flag::FLAG_TOUCH_SWAP_EN || GameSwap::flag_swap ||
+      Flag::Flag_En_Check_Crush != Flag::kCrushIdle ||
+      Flag::Flag_En_Check_Fall != Flag::kFallIdle || Flag::FLAG_SWAPCRSUH_OCCUR != Flag::kSwapNone)
+    return false;
+  if (magicType != 0 || isMagicRunning || MoveBonus::is_movebonus_doing) return false;
+  // A special that ends its growth after the turn may join a line and fire: its blast, its
+  // booming cells and the crushes queued run with swaps already allowed.
+  if (Flag::flag_sp_boomming || Flag::flag_sp_making || !Candy::list_CommonCrush.empty() ||
+      Cube::hasBooming() || Candy::hasMoving() || MoveableJump::hasJumping())
+    return false;
+  for (Candy* p : list_Candy)
+    if (p && (p->isSpringing || p->isNewSpecial || !actionsAtRest(p))) return false;
+  return true;
 }
 
 // --- turn end

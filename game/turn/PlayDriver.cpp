@@ -33,13 +33,6 @@ GameScene* findScene() {
   return nullptr;
 }
 
-// A hint wiggles for ever; every other action on a piece is part of the turn.
-bool actionsAtRest(const Candy* p) {
-  size_t running = p->getNumberOfRunningActions();
-  if (running == 0) return true;
-  return running == 1 && const_cast<Candy*>(p)->getActionByTag(Candy::kTipTag);
-}
-
 }  // namespace
 
 void (*PlayDriver::onBoardFault)(const std::string&) = nullptr;
@@ -132,18 +125,7 @@ bool PlayDriver::levelEnded() const {
 }
 
 bool PlayDriver::settled() const {
-  if (levelEnded()) return true;
-  if (!Flag::FLAG_TOUCH_SWAP_EN || GameSwap::flag_swap ||
-      Flag::Flag_En_Check_Crush != Flag::kCrushIdle ||
-      Flag::Flag_En_Check_Fall != Flag::kFallIdle || Flag::FLAG_SWAPCRSUH_OCCUR != Flag::kSwapNone)
-    return false;
-  // The flags first, for all pieces: they cost no look-up of the piece's actions.
-  if (Candy::hasMoving()) return false;
-  for (const Candy* p : GameScene::list_Candy)
-    if (p && p->isSpringing) return false;
-  for (const Candy* p : GameScene::list_Candy)
-    if (p && !actionsAtRest(p)) return false;
-  return true;
+  return levelEnded() || (scene_ && scene_->atRest());
 }
 
 int PlayDriver::runUntilSettled(int limit) {

@@ -179,6 +179,42 @@ TEST_F(TurnTest, ColourClearersFiredWithNoColourLeftSettle) {
   DialogGift::type_color = colour;
 }
 
+// At rest means at rest: once the driver says a turn has settled, nothing on the board changes
+// by itself. A special of the last cascade may end its growth after the turn has ended, join a
+// line and blast with swaps already allowed; the turn is not at rest until that has run.
+TEST_F(TurnTest, NothingChangesOnceATurnIsAtRest) {
+  struct Case {
+    const char* name;
+    int chapter, level;
+    long seed;
+    std::vector<std::pair<int, int>> swaps;
+  } cases[] = {
+      {"a special grown after the turn fires", 2, 1, 30031, {{24, 23}}},
+  };
+  auto possibleMoves = [] {
+    int n = 0;
+    for (Cube* cell : GameScene::list_Cube) n += cell && cell->hasMatch() != nullptr;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto o = PlayDriver::Options::forLevel(c.chapter, c.level, settleLevels(), c.seed)
+                       .withAssets(ORCH_ASSET_DIR);
+    PlayDriver game(o);
+    ASSERT_TRUE(game.started()) << game.error();
+    for (const auto& [a, b] : c.swaps) ASSERT_TRUE(game.swap(a, b).accepted);
+    ASSERT_TRUE(game.settled());
+    ASSERT_FALSE(game.levelEnded());
+    const int score = Flag::num_usr_score, moves = possibleMoves();
+    const uint64_t board = game.boardHash();
+    game.headless().step(60);
+    EXPECT_EQ(Flag::num_usr_score, score);
+    EXPECT_EQ(possibleMoves(), moves);
+    EXPECT_EQ(game.boardHash(), board);
+    EXPECT_TRUE(game.settled());
+  }
+}
+
 // A piece in mid-move (a special that finished growing while it falls) is over a cell that is
 // not its own: it starts no group there, its landing searches.
 TEST_F(TurnTest, APieceInMidMoveStartsNoGroup) {
