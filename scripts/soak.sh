@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Random play over every level file of the game and of the test fixtures: `orchardale-sim --random`
 # on each, with the checks of every settled turn. Fails on a stalled turn, a broken rule, a
-# sanitizer report or a crash; levels the game refuses to open are listed and skipped.
+# sanitizer report, a crash or a level whose every swap was refused (a soak that plays nothing);
+# levels the game refuses to open are listed and skipped.
 #
 #   scripts/soak.sh [--sim PATH] [--games N] [--max-swaps M] [--seed S] [--jobs J] [--budget SECONDS]
 #                   [--generated N [--generated-seed S]]
@@ -91,6 +92,8 @@ for i in range(played):
         longest = max(longest, j["longest_turn"])
     if rc != 0 or sanitizer:
         failed.append((what, rc, err.strip()))
+    elif lines and j["swaps"] > 0 and j["accepted"] == 0:
+        failed.append((what, rc, "the soak played nothing: every one of its swaps was refused"))
 for what, rc, err in failed:
     print(f"soak: FAILED {what} (exit {rc})")
     for l in err.splitlines()[:40]: print("  " + l)
