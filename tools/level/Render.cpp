@@ -201,6 +201,15 @@ int renderSheet(const std::string& dir, const std::string& out, const std::strin
                 std::ostream& err) {
   std::vector<std::pair<int, fs::path>> files;
   std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    const std::string what = ox::notAFileReason(dir);
+    err << dir << ": "
+        << (!fs::exists(dir, ec) ? std::string("no such folder")
+            : what.empty()       ? std::string("is a file, not a folder")
+                                 : what.substr(0, what.find(", not a file")) + ", not a folder")
+        << "\n";
+    return 2;
+  }
   const std::regex name("data([1-9][0-9]*)\\.txt");
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     std::smatch m;

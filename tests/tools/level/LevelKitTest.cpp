@@ -194,4 +194,17 @@ TEST(LevelKit, RenderAndSheetDrawTheBoards) {
   EXPECT_NE(out.find("data9.txt:3:"), std::string::npos) << out;
   EXPECT_GT(pngInfo(png).width, 0u);
   std::remove(png.c_str());
+  // A folder that is none: said for what it is, nothing written.
+  struct NotAFolder {
+    std::string dir, says;
+  } notFolders[] = {
+      {"/dev/zero", "/dev/zero: is a device, not a folder"},
+      {kFixtures + "good/data2/data5.txt", "data5.txt: is a file, not a folder"},
+      {kFixtures + "none", "none: no such folder"},
+  };
+  for (const NotAFolder& n : notFolders) {
+    EXPECT_EQ(runAll("sheet " + n.dir + " -o " + png, out), 2) << n.dir;
+    EXPECT_NE(out.find(n.says), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(png));
+  }
 }
