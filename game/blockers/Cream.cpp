@@ -9,6 +9,7 @@
 #include "game/blockers/BlockerBoom.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
+#include "game/goals/LabelTarget.h"
 #include "game/board/Tools.h"
 #include "game/shell/Flag.h"
 
@@ -119,12 +120,15 @@ bool Cream5::isFinished() {
   return Flag::num_usr_cream >= Flag::num_target_cream;
 }
 
+// The flight counts among the goal flights in the air: a last move's decision waits for it.
 void Cream5::flyToTargetLabel(ox::Vec2 point) {
   runAction(ox::ScaleTo::create(1.0f, 0.3f));
+  ++LabelTarget::flightsInAir;
   runAction(ox::Sequence::create(Tools::getBezier(getPosition(), point, false, 1.0f),
                                  ox::CallFunc::create([this] {
                                    removeFromParent();
                                    ++Flag::num_usr_cream;
                                    Flag::flag_update_target = true;
+                                   if (LabelTarget::flightsInAir > 0) --LabelTarget::flightsInAir;
                                  })));
 }

@@ -88,7 +88,8 @@ class LabelTarget : public ox::LayerColor {
   // Goal flights in the air: pieces, bricks and creams flying into the panel, goal fruit flying
   // home and pieces merging into a new special, each of which counts toward a goal when it
   // lands. A flight adds one when it starts (flyToPanel, Candy::runFruitAction,
-  // Candy::moveToSpecial) and takes it back when it has counted; the level start clears it. The
+  // Candy::moveToSpecial, Brick2 and Cream5::flyToTargetLabel) and takes it back when it has
+  // counted; the level start clears it. The
   // turn state machine reads it: with no move left it decides only once this is 0.
   static int flightsInAir;
 

@@ -22,8 +22,8 @@ namespace goaltest {
 
 // Chapter 9: 1 three goal kinds (colour 0 x5, colour 2 x4, colour specials x2), 2 five kinds,
 // 3 a timed level of three seconds, 4 two timer bombs (cell 40 at 3, cell 41 at 5), 5 the score
-// alone, 6 colour 0 x3 on a board that makes no new pieces. Chapters 2, 3 and 4 hold the levels
-// around the chapter ends (2-48, 3-1, 4-48).
+// alone, 6 colour 0 x3 on a board that makes no new pieces, 7 the bricks under 72, 73 and 74.
+// Chapters 2, 3 and 4 hold the levels around the chapter ends (2-48, 3-1, 4-48).
 constexpr int kChapter = 9;
 
 inline std::string levelsDir() {

@@ -47,6 +47,23 @@ TEST_F(LastMoveTest, GoalsMetByTheLastMoveWinWhenTheirFlightsLand) {
   }
 }
 
+// Level 9-7 wants the bricks under 72, 73 and 74: the last move's line of reds there breaks
+// them, and they fly to the panel. They count when they land, and the level is won.
+TEST_F(LastMoveTest, BricksBrokenByTheLastMoveWinWhenTheyLand) {
+  BoardLayout board = turntest::layout({{72, "0"}, {73, "0"}, {65, "0"}}, 0);
+  play(kChapter, 7, &board);
+  Flag::num_usr_score = Flag::num_target_score;
+  Flag::num_usr_movetime = 1;
+  Flag::flag_update_target = true;
+  h().step(1);
+  ASSERT_EQ(Flag::num_target_brick, 3);
+  PlayDriver::Turn t = driver->swap(65, 74);
+  ASSERT_TRUE(t.accepted);
+  ASSERT_TRUE(driver->levelEnded());
+  EXPECT_EQ(Flag::num_usr_brick, 3) << "every brick has landed";
+  EXPECT_EQ(scene()->lastGameState, 3);
+}
+
 // Level 9-6 wants three of colour 0 and makes no new pieces. The last reds stand at 72, 73 and
 // 65 above 74, with a blue and a green beside them and nothing else: the swap 65-74 crushes the
 // reds and leaves two pieces, a board no reshuffle can give a move. The goal is met when the
