@@ -28,6 +28,24 @@ class FrameRecord {
   std::vector<Texture*> textures() const;
   bool empty() const { return ops_.empty(); }
 
+  // The area a frame's calls cover, in design units: x0 <= x1 and y0 <= y1 unless empty.
+  struct Box {
+    float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < x0 || y1 < y0; }
+    void add(const Box& b);
+  };
+  // One call of a frame: what it draws or clips to (hashed as hash() mixes it) and the box its
+  // vertices or clip polygons span (a pop of a clip covers nothing).
+  struct Piece {
+    uint64_t hash;
+    Box box;
+  };
+  std::vector<Piece> pieces() const;
+  // Where two frames' pictures may differ (over the same target in the same state): the boxes
+  // of the calls between their common first and last calls. Outside it every pixel is made by
+  // the same calls in the same order, under the same clips. Empty when the calls are the same.
+  static Box changedArea(const std::vector<Piece>& before, const std::vector<Piece>& after);
+
  private:
   enum class Kind : uint8_t { Draw, PushClip, PopClip };
   struct Op {
