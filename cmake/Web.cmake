@@ -70,7 +70,9 @@ target_compile_options(orchardale PRIVATE -msimd128)
 set(ORCH_WEB_EXPORTS _main _orch_web_pointer _orch_web_wheel _orch_web_key _orch_web_visibility
     _orch_web_frames _orch_web_canvas_size _orch_web_gpu _orch_web_later_arrived _orch_probe)
 if(ORCH_WEB_BENCH)
-  list(APPEND ORCH_WEB_EXPORTS _orch_bench_board _orch_bench_swap _orch_web_compare)
+  set(ORCH_WEB_BENCH_RUNTIME ",HEAPU8")  # the compared pictures are read from the heap
+  list(APPEND ORCH_WEB_EXPORTS _orch_bench_board _orch_bench_swap _orch_web_compare
+       _orch_web_compared)
 endif()
 string(JOIN "," ORCH_WEB_EXPORT_LIST ${ORCH_WEB_EXPORTS})
 target_link_options(orchardale PRIVATE
@@ -82,7 +84,7 @@ target_link_options(orchardale PRIVATE
   "SHELL:-s MIN_WEBGL_VERSION=2"
   "SHELL:-s MAX_WEBGL_VERSION=2"
   "SHELL:-s EXPORTED_FUNCTIONS=${ORCH_WEB_EXPORT_LIST}"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,FS")
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,FS${ORCH_WEB_BENCH_RUNTIME}")
 # The measuring page's levels and boards (not shipped) in emscripten's own package.
 if(ORCH_WEB_BENCH)
   target_link_options(orchardale PRIVATE

@@ -9,12 +9,12 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/FramePacer.h"
 #include "engine/base/Log.h"
-#include "engine/media/TextureCache.h"
 #include "engine/web/WebAudio.h"
 #include "engine/web/WebCpuRenderer.h"
 #include "engine/web/WebGlRenderer.h"
@@ -40,6 +40,8 @@ struct PageInput {
 uint64_t g_presents = 0;  // frames drawn and shown since start
 std::string g_comparison;
 bool g_compareArmed = false;
+std::vector<uint8_t> g_compared[2];  // the last comparison's pictures: WebGL's, the CPU's
+int g_comparedW = 0, g_comparedH = 0;
 
 class WebCanvasView : public View {
  public:
@@ -48,9 +50,9 @@ class WebCanvasView : public View {
     canvasH_ = int(frame.height);
     if (auto gl = WebGlRenderer::create("#canvas")) {
       gl_ = gl.get();
+      // Images are decoded while a scene loads (its bar fills), uploaded when first drawn, and
+      // then live on the GPU only.
       setRenderer(std::move(gl));
-      // Images are decoded when first drawn and live on the GPU once uploaded.
-      TextureCache::instance().setDecodeOnFirstUse(true);
     } else {
       auto cpu = std::make_unique<WebCpuRenderer>();
       cpu_ = cpu.get();
@@ -137,6 +139,8 @@ class WebCanvasView : public View {
       g_comparison = "{\"error\":\"no frame to compare\"}";
       return;
     }
+    int sx, sy, sw, sh;
+    gl_->shadedArea(sx, sy, sw, sh);
     double sum = 0, sq = 0;
     int most = 0;
     size_t over = 0, n = 0;
@@ -154,13 +158,17 @@ class WebCanvasView : public View {
     }
     const double mse = n ? sq / double(n) : 0;
     const double psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
-    char buf[200];
+    char buf[300];
     std::snprintf(buf, sizeof buf,
                   "{\"width\":%d,\"height\":%d,\"meanDiff\":%.3f,\"maxDiff\":%d,\"psnr\":%.2f,"
-                  "\"over16\":%.5f}",
+                  "\"over16\":%.5f,\"shaded\":[%d,%d,%d,%d]}",
                   w, h, n ? sum / double(n) : 0, most, psnr,
-                  a.empty() ? 0 : double(over) / double(a.size() / 4));
+                  a.empty() ? 0 : double(over) / double(a.size() / 4), sx, sy, sw, sh);
     g_comparison = buf;
+    g_compared[0] = std::move(a);
+    g_compared[1] = std::move(b);
+    g_comparedW = w;
+    g_comparedH = h;
   }
 
   WebGlRenderer* gl_ = nullptr;    // owned by the view as its renderer (WebGL 2)
@@ -268,9 +276,14 @@ EMSCRIPTEN_KEEPALIVE const char* orch_web_compare(int arm) {
   if (arm) {
     g_comparison.clear();
     g_compareArmed = true;
-    if (WebCanvasView* v = activeView()) v->invalidate();
+    if (arm == 2)
+      if (WebCanvasView* v = activeView()) v->invalidate();
   }
   return g_comparison.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* orch_web_compared(int which) {
+  return which == 0 || which == 1 ? g_compared[which].data() : nullptr;
 }
 
 }  // extern "C"

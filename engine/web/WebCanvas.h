@@ -43,10 +43,14 @@ void orch_web_canvas_size(int width, int height);
 double orch_web_frames();
 // 1 when the canvas is drawn with WebGL 2, 0 with the CPU rasterizer.
 int orch_web_gpu();
-// Comparing the two back ends (the measuring page): arm(1) makes the next animation frame draw
-// with WebGL and then the same frame with the CPU rasterizer; arm(0) then gives the comparison as
-// JSON ({"width","height","meanDiff","maxDiff","psnr","over16"}), "" until it is made.
+// Comparing the two back ends (the measuring page): arm(1) makes the next frame WebGL draws
+// (arm(2): the next frame, drawn whole) read the canvas back and draw the same frame with the CPU
+// rasterizer; arm(0) then gives the comparison as JSON ({"width","height","meanDiff","maxDiff",
+// "psnr","over16","shaded"}: mean and largest channel difference, the share of pixels more than
+// 16 apart, and the part of the canvas that frame shaded), "" until it is made.
 const char* orch_web_compare(int arm);
+// The last comparison's pictures, RGBA rows from the top: 0 WebGL's canvas, 1 the CPU's.
+const uint8_t* orch_web_compared(int which);
 }
 
 }  // namespace ox

@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/media/Texture.h"
@@ -93,7 +94,7 @@ std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const char* canvas) {
   a.stencil = false;
   a.antialias = false;
   a.premultipliedAlpha = true;
-  a.preserveDrawingBuffer = false;
+  a.preserveDrawingBuffer = true;  // a frame redraws only what changed
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE c = emscripten_webgl_create_context(canvas, &a);
   if (c <= 0) {
     log("drawing: no WebGL 2 on this page (%d); the CPU rasterizer draws", int(c));
@@ -283,9 +284,37 @@ void WebGlRenderer::endFrame() {
   seed ^=
       (uint64_t(uint32_t(canvasW_)) | uint64_t(uint32_t(canvasH_)) << 32) * 0xC2B2AE3D27D4EB4Full;
   seed ^= uint64_t(clear_.r) << 8 | uint64_t(clear_.g) << 16 | uint64_t(clear_.b) << 24;
-  const uint64_t h = record_.hash(seed);
+  pieces_ = record_.pieces();
+  uint64_t h = seed;
+  for (const FrameRecord::Piece& p : pieces_) h = (h ^ p.hash) * 0xFF51AFD7ED558CCDull + 1;
   drawn_ = invalid_ || h != lastHash_;
+  // The part of the canvas to shade: all of it after a change of size, place or clear colour
+  // (or when the browser may have dropped the picture), else what the calls that changed cover.
+  const bool whole = invalid_ || seed != lastSeed_;
+  int x0 = 0, y0 = 0, x1 = canvasW_, y1 = canvasH_;
+  toCanvas_ = output_ * view_;
+  if (drawn_ && !whole) {
+    const FrameRecord::Box box = FrameRecord::changedArea(lastPieces_, pieces_);
+    if (box.empty()) {
+      drawn_ = false;  // the same calls in another guise: nothing to shade
+    } else {
+      float lx = 1e30f, ly = 1e30f, hx = -1e30f, hy = -1e30f;
+      for (const Vec2 p : {Vec2{box.x0, box.y0}, Vec2{box.x1, box.y0}, Vec2{box.x0, box.y1},
+                           Vec2{box.x1, box.y1}}) {
+        const Vec2 q = toCanvas_.apply(p);
+        lx = std::min(lx, q.x), ly = std::min(ly, q.y);
+        hx = std::max(hx, q.x), hy = std::max(hy, q.y);
+      }
+      // A pixel or two more: rounding, and smoothing reads a texel beyond an edge.
+      x0 = std::max(outX_, int(std::floor(lx)) - 2);
+      y0 = std::max(outY_, int(std::floor(ly)) - 2);
+      x1 = std::min(outX_ + outW_, int(std::ceil(hx)) + 2);
+      y1 = std::min(outY_ + outH_, int(std::ceil(hy)) + 2);
+      if (x1 <= x0 || y1 <= y0) drawn_ = false;  // off the picture
+    }
+  }
   lastHash_ = h;
+  lastSeed_ = seed;
   invalid_ = false;
   if (!drawn_) {
     // The canvas still shows this picture; its textures stay in use.
@@ -293,7 +322,6 @@ void WebGlRenderer::endFrame() {
       if (auto it = textures_.find(t->serial()); it != textures_.end())
         it->second.lastFrame = frame_;
   } else {
-    toCanvas_ = output_ * view_;
     clipper_.clear();
     vertices_.clear();
     batches_.clear();
@@ -302,13 +330,18 @@ void WebGlRenderer::endFrame() {
     clipper_.clear();
 
     glViewport(0, 0, canvasW_, canvasH_);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);  // the bars
     glEnable(GL_SCISSOR_TEST);
-    glScissor(outX_, canvasH_ - outY_ - outH_, outW_, outH_);  // GL counts rows from the bottom
+    if (whole) {
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);  // the bars
+      glEnable(GL_SCISSOR_TEST);
+      x0 = outX_, y0 = outY_, x1 = outX_ + outW_, y1 = outY_ + outH_;
+    }
+    glScissor(x0, canvasH_ - y1, x1 - x0, y1 - y0);  // GL counts rows from the bottom
     glClearColor(clear_.r / 255.0f, clear_.g / 255.0f, clear_.b / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    shadedX_ = x0, shadedY_ = y0, shadedW_ = x1 - x0, shadedH_ = y1 - y0;
     glUseProgram(program_);
     glUniform2f(scaleUniform_, 2.0f / float(canvasW_), -2.0f / float(canvasH_));
     glBindVertexArray(vao_);
@@ -322,6 +355,7 @@ void WebGlRenderer::endFrame() {
     }
     calls_ = int(batches_.size());
     std::swap(record_, last_);
+    std::swap(pieces_, lastPieces_);
   }
   const bool settled = sceneFrame_ && frame_ == sceneFrame_ + kSceneSettleFrames;
   if (settled || frame_ % 60 == 0) evictUnused();

@@ -1,8 +1,9 @@
 // The browser's drawing on the GPU: WebGL 2 through emscripten's GLES 3 bindings. Each texture is
 // uploaded once (premultiplied alpha), a frame's vertices go up in one buffer, and consecutive
 // triangles of one texture are one draw call whatever their blending (normal and additive share
-// the one premultiplied blend, as the desktop window's GPU path does). A frame that would put the
-// same picture on the canvas as the last one is not drawn at all.
+// the one premultiplied blend, as the desktop window's GPU path does). The canvas keeps its
+// picture between frames: a frame shades only the part of it that changed since the last one
+// drawn (FrameRecord::changedArea), and one that changes nothing is not drawn at all.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,10 @@ class WebGlRenderer : public Renderer {
   // The last frame was drawn on the canvas; false when it was left as it was, unchanged.
   bool lastFrameDrawn() const { return drawn_; }
   size_t uploads() const { return textures_.size(); }
+  // The canvas pixels the last drawn frame shaded (x, y from the top left, width, height).
+  void shadedArea(int& x, int& y, int& width, int& height) const {
+    x = shadedX_, y = shadedY_, width = shadedW_, height = shadedH_;
+  }
 
   // The picture the last frame drew, read back from the canvas (RGBA rows from the top); only
   // right after endFrame, in the same animation frame. False when the last frame was not drawn.
@@ -83,7 +88,9 @@ class WebGlRenderer : public Renderer {
   Color4B clear_{0, 0, 0, 255};
 
   FrameRecord record_, last_;  // this frame's drawing, and the last one drawn
-  uint64_t lastHash_ = 0;
+  std::vector<FrameRecord::Piece> pieces_, lastPieces_;
+  uint64_t lastHash_ = 0, lastSeed_ = 0;
+  int shadedX_ = 0, shadedY_ = 0, shadedW_ = 0, shadedH_ = 0;  // what the last frame shaded
   bool invalid_ = true, drawn_ = false;
 
   // Filled while a recorded frame is played into GL.
