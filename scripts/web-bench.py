@@ -5,24 +5,30 @@ moments (boards of tests/fixtures/sim/heavy swapped on 40-41), for one or more m
 side by side (configured with -DORCH_WEB_BENCH=ON), and beside them a page that only clears a
 WebGL canvas of the same size every frame (what the browser's own drawing allows).
 
-Per moment: main-thread CPU a frame (the animation frames' callbacks, mean and 99th percentile),
-the page's main-thread task time a frame and as a share of the time (which also holds the
-browser's own work: with a software GPU, waiting on it), animation frames a second, pictures
-shown (presented) a second, game ticks a second and the longest gap between animation frames.
+Per moment, from a trace of the browser (the thread's own CPU time, not its waits): main-thread
+CPU a frame in the animation frames' callbacks (mean, 99th percentile) and the share of the main
+thread's CPU all its tasks take; from the page: the callbacks' wall time (99th percentile), the
+share of the time the main thread is busy (DevTools' task time, which also holds waits on a
+software GPU), animation frames a second, pictures shown (presented) a second, game ticks a second
+and the longest gap between animation frames. The CPU slowed 4x stretches the wall figures, not
+the thread's CPU time.
 
 Usage: web-bench.py NAME=BUILD_DIR [NAME=BUILD_DIR ...] [--devices phone,...] [--moments ...]
-                    [--throttle 1,4] [--json FILE] [--markdown FILE]
+                    [--throttle 1,4] [--json FILE] [--markdown FILE] [--pictures DIR]
 A NAME ending in "-cpu" plays its build in a browser that refuses WebGL 2 (the CPU fallback).
 Exit status 0, 77 when chromium cannot start, 1 when a moment cannot be played."""
 import argparse
+import base64
 import functools
 import http.server
 import json
 import os
+import struct
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
@@ -154,6 +160,61 @@ def wait(b, cond, timeout, what):
     raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
 
+TRACE_CATEGORIES = "devtools.timeline,toplevel"
+
+
+def start_trace(b):
+    b.call("Tracing.start", categories=TRACE_CATEGORIES, transferMode="ReportEvents")
+
+
+def end_trace(b):
+    """The trace's events, once the browser has handed them all over."""
+    b.events.clear()
+    b.call("Tracing.end")
+    events, done = [], False
+    deadline = time.time() + 60
+    while not done and time.time() < deadline:
+        for e in b.events:
+            if e.get("method") == "Tracing.dataCollected":
+                events += e["params"]["value"]
+            done = done or e.get("method") == "Tracing.tracingComplete"
+        b.events.clear()
+        if not done:
+            b.evaluate("1")  # lets the events in
+            time.sleep(0.05)
+    return events
+
+
+def thread_cpu(events, frames, t0, t1):
+    """From the trace: the page's main-thread CPU time (the thread's own time, not waits) in each
+    animation frame's callbacks, and in all its tasks; frames of the page's clock t0..t1."""
+    fired = [e for e in events if e.get("name") == "FireAnimationFrame" and e.get("ph") == "X"]
+    if not fired:
+        return None
+    pid, tid = max(((e["pid"], e["tid"]) for e in fired),
+                   key=lambda k: sum(1 for e in fired if (e["pid"], e["tid"]) == k))
+    fired = sorted((e for e in fired if (e["pid"], e["tid"]) == (pid, tid)), key=lambda e: e["ts"])
+    groups = []  # one an animation frame: its callbacks run back to back
+    for e in fired:
+        if groups and e["ts"] - groups[-1]["end"] < 1000:
+            groups[-1]["cpu"] += e.get("tdur", e["dur"])
+            groups[-1]["end"] = e["ts"] + e["dur"]
+        else:
+            groups.append({"ts": e["ts"], "end": e["ts"] + e["dur"], "cpu": e.get("tdur", e["dur"])})
+    # The page's clock and the trace's, lined up at the first frame of each.
+    first = next((f["t"] for f in frames if f["t"] >= t0), t0)
+    lo = groups[0]["ts"] + (t0 - first) * 1000
+    hi = groups[0]["ts"] + (t1 - first) * 1000
+    cpu = [g["cpu"] / 1000.0 for g in groups if lo <= g["ts"] <= hi]
+    tasks = sum(e.get("tdur", e["dur"]) for e in events
+                if e.get("name") == "ThreadControllerImpl::RunTask" and e.get("ph") == "X"
+                and (e["pid"], e["tid"]) == (pid, tid) and lo <= e["ts"] <= hi) / 1e6
+    if not cpu:
+        return None
+    return {"cpu_mean_ms": round(sum(cpu) / len(cpu), 2), "cpu_p99_ms": round(percentile(cpu, 0.99), 2),
+            "main_cpu_pct": round(tasks * 100.0 / max((t1 - t0) / 1000.0, 1e-6), 1)}
+
+
 def summarise(frames, t0, t1, task):
     """Figures of the animation frames between t0 and t1 (ms, page clock)."""
     fr = [f for f in frames if t0 <= f["t"] <= t1]
@@ -163,9 +224,9 @@ def summarise(frames, t0, t1, task):
     gaps = [b["t"] - a["t"] for a, b in zip(fr, fr[1:])]
     cpu = [f["cpu"] for f in fr]
     return {
-        "cpu_mean_ms": round(sum(cpu) / len(cpu), 2),
+        "wall_mean_ms": round(sum(cpu) / len(cpu), 2),
+        "wall_p99_ms": round(percentile(cpu, 0.99), 2),
         "task_ms": round(task * 1000.0 / len(fr), 2),
-        "cpu_p99_ms": round(percentile(cpu, 0.99), 2),
         "raf_per_s": round(len(fr) / seconds, 1),
         "shown_per_s": round(sum(f["drew"] for f in fr) / seconds, 1),
         "ticks_per_s": round((fr[-1]["ticks"] - fr[0]["ticks"]) / seconds, 1),
@@ -175,7 +236,7 @@ def summarise(frames, t0, t1, task):
     }
 
 
-def measure_moment(b, url, moment, throttle, cpu=False):
+def measure_moment(b, url, moment, throttle, cpu=False, pictures=None):
     query, board, seconds = MOMENTS[moment]
     b.call("Emulation.setCPUThrottlingRate", rate=1)
     b.evaluate(f"window.name = '{'bench-cpu' if cpu else ''}'")  # kept across the navigation
@@ -195,6 +256,7 @@ def measure_moment(b, url, moment, throttle, cpu=False):
     # The scene settles (the entry's motion, the first uploads); the home scene's ambient motion
     # comes to rest 14 s after it opens.
     time.sleep(15.0 if moment == "home-rest" else 2.0)
+    start_trace(b)
     b.evaluate("__bench.start()")
     task0 = task_seconds(b)
     t0 = b.evaluate("performance.now()")
@@ -206,6 +268,7 @@ def measure_moment(b, url, moment, throttle, cpu=False):
     t1 = b.evaluate("performance.now()")
     task = task_seconds(b) - task0
     frames = b.evaluate("__bench.stop()")
+    events = end_trace(b)
     b.call("Emulation.setCPUThrottlingRate", rate=1)
     if board:
         # The moment is the cascade: from the swap until the last picture it shows.
@@ -214,20 +277,52 @@ def measure_moment(b, url, moment, throttle, cpu=False):
         task *= (end - t0) / (t1 - t0)  # the task time spread evenly over the window
         t1 = end
     out = summarise(frames, t0, t1, task)
+    out.update(thread_cpu(events, frames, t0, t1) or {})
     out.update({"gpu": gpu, "canvas": size})
     if gpu and b.evaluate("!!Module._orch_web_compare"):
-        # The picture WebGL drew beside the CPU rasterizer's of the same frame.
-        b.evaluate("Module._orch_web_compare(1)")
-        wait(b, lambda: b.evaluate("Module.UTF8ToString(Module._orch_web_compare(0))"), 10,
-             "the two back ends' pictures")
-        out["compare"] = json.loads(b.evaluate("Module.UTF8ToString(Module._orch_web_compare(0))"))
+        out["compare"] = compare(b, pictures and f"{pictures}-{moment}")
     return out
+
+
+def compare(b, pictures):
+    """The canvas WebGL drew (built up from the parts of frames it shaded) beside the CPU
+    rasterizer's picture of the same frame drawn whole; both saved as PNG files when asked."""
+    result = "Module.UTF8ToString(Module._orch_web_compare(0))"
+    b.evaluate("Module._orch_web_compare(1)")  # the next frame drawn, as it is drawn
+    try:
+        wait(b, lambda: b.evaluate(result), 2, "a frame drawn")
+    except AssertionError:
+        b.evaluate("Module._orch_web_compare(2)")  # at rest: a frame drawn whole
+        wait(b, lambda: b.evaluate(result), 10, "the two back ends' pictures")
+    out = json.loads(b.evaluate(result))
+    if pictures and "width" in out:
+        w, h = out["width"], out["height"]
+        for which, name in ((0, "webgl"), (1, "cpu")):
+            data = b.evaluate(f"(function(){{var p=Module._orch_web_compared({which});"
+                              f"var s='';var a=Module.HEAPU8.subarray(p,p+{w * h * 4});"
+                              "for(var i=0;i<a.length;i+=32768)"
+                              "s+=String.fromCharCode.apply(null,a.subarray(i,i+32768));"
+                              "return btoa(s)})()")
+            write_png(f"{pictures}-{name}.png", base64.b64decode(data), w, h)
+    return out
+
+
+def write_png(path, rgba, w, h):
+    raw = b"".join(b"\0" + rgba[y * w * 4:(y + 1) * w * 4] for y in range(h))
+
+    def chunk(kind, data):
+        return (struct.pack("!I", len(data)) + kind + data +
+                struct.pack("!I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack("!IIBBBBB", w, h, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
 def measure_clear(b, url, throttle):
     b.call("Emulation.setCPUThrottlingRate", rate=throttle)
     b.call("Page.navigate", url=url)
     time.sleep(1.5)
+    start_trace(b)
     b.evaluate("__bench.start()")
     task0 = task_seconds(b)
     t0 = b.evaluate("performance.now()")
@@ -235,8 +330,10 @@ def measure_clear(b, url, throttle):
     t1 = b.evaluate("performance.now()")
     task = task_seconds(b) - task0
     frames = b.evaluate("__bench.stop()")
+    events = end_trace(b)
     b.call("Emulation.setCPUThrottlingRate", rate=1)
     out = summarise(frames, t0, t1, task)
+    out.update(thread_cpu(events, frames, t0, t1) or {})
     out["canvas"] = b.evaluate("[c.width, c.height]")
     return out
 
@@ -279,21 +376,22 @@ def markdown(results, builds, devices, moments, throttles):
                          f"{clear.get('canvas', ['?', '?'])[1]}: {clear.get('raf_per_s', '?')} "
                          f"frames/s, worst gap {clear.get('worst_gap_ms', '?')} ms)")
             lines.append("")
-            lines.append("| moment | build | canvas | CPU ms/frame mean | p99 | tasks ms/frame "
-                         "| main thread % | animation frames/s | shown/s | ticks/s | worst gap ms |")
-            lines.append("|---|---|---|---|---|---|---|---|---|---|---|")
+            lines.append("| moment | build | canvas | CPU ms/frame mean | p99 | wall p99 "
+                         "| main thread CPU % | busy % | animation frames/s | shown/s | ticks/s "
+                         "| worst gap ms |")
+            lines.append("|---|---|---|---|---|---|---|---|---|---|---|---|")
             for moment in moments:
                 for build in builds:
                     r = results.get(f"{device}/{throttle}/{build}/{moment}")
                     if not r or "error" in r:
                         lines.append(f"| {moment} | {build} | | {r and r.get('error')} "
-                                     "| | | | | | | |")
+                                     "| | | | | | | | |")
                         continue
                     draw = "WebGL" if r.get("gpu") else "CPU"
                     lines.append(
                         f"| {moment} | {build} | {r['canvas'][0]}×{r['canvas'][1]} {draw} "
-                        f"| {r.get('cpu_mean_ms')} | {r.get('cpu_p99_ms')} | {r.get('task_ms')} "
-                        f"| {r.get('main_thread_pct')} | {r.get('raf_per_s')} "
+                        f"| {r.get('cpu_mean_ms')} | {r.get('cpu_p99_ms')} | {r.get('wall_p99_ms')} "
+                        f"| {r.get('main_cpu_pct')} | {r.get('main_thread_pct')} | {r.get('raf_per_s')} "
                         f"| {r.get('shown_per_s')} | {r.get('ticks_per_s')} "
                         f"| {r.get('worst_gap_ms')} |")
             lines.append("")
@@ -308,6 +406,7 @@ def main():
     p.add_argument("--throttle", default="1,4")
     p.add_argument("--json")
     p.add_argument("--markdown")
+    p.add_argument("--pictures", help="folder for each moment's WebGL and CPU pictures (PNG)")
     args = p.parse_args()
     builds = []
     for spec in args.builds:
@@ -352,8 +451,11 @@ def main():
                         for name, _ in builds:
                             key = f"{device}/{throttle}/{name}/{moment}"
                             try:
+                                shots = args.pictures and throttle == throttles[0] and os.path.join(
+                                    args.pictures, f"{device}-{name}")
                                 results[key] = measure_moment(b, urls[name], moment, throttle,
-                                                              cpu=name.endswith("-cpu"))
+                                                              cpu=name.endswith("-cpu"),
+                                                              pictures=shots)
                             except (AssertionError, RuntimeError) as e:
                                 results[key] = {"error": str(e)}
                                 failed = True

@@ -10,10 +10,13 @@
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/web/WebCanvas.h"
+#include "game/board/Candy.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogGuide.h"
+#include "game/scenes/HelloWorld.h"
 #include "game/shell/AppDelegate.h"
 #include "game/turn/BoardSetup.h"
 
@@ -37,6 +40,16 @@ void benchBeforeLaunch() {
   }
   free(q);
   free(from);
+}
+
+void benchAfterLaunch() {
+  if (AppDelegate::launchChapter <= 0) return;
+  AppDelegate::launchChapter = 0;
+  AppDelegate::launchLevel = 0;
+  for (const std::string& sheet : HelloWorld::sheetFiles())
+    if (ox::FileUtils::instance().isFileExist(sheet))
+      ox::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+  Candy::preloadCrushEffects();
 }
 
 namespace {

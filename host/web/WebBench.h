@@ -7,3 +7,6 @@
 // scene; "&levels=fixtures" takes it from the test levels the measuring build packs, and
 // "&board=NAME" names the board file orch_bench_board() puts on it.
 void benchBeforeLaunch();
+// After the launch, for a level opened so: what the pre-level scene reads while its bar fills
+// (the sheets, the score fonts and the effects), as the play driver of the tests does.
+void benchAfterLaunch();

@@ -66,6 +66,9 @@ int main() {
   g_app = new AppDelegate();
   g_app->initGLContextAttrs();
   if (!g_app->applicationDidFinishLaunching()) return 1;
+#ifdef ORCH_WEB_BENCH
+  benchAfterLaunch();
+#endif
   ox::runWebLoop(*g_app);
   EM_ASM({
     if (Module.orchStarted) Module.orchStarted();
