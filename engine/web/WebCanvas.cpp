@@ -120,8 +120,9 @@ class WebCanvasView : public View {
 
   // WebGL's picture goes to the screen when the animation frame ends; only the CPU's needs a copy.
   void present() override {
-    ++g_presents;
-    if (cpu_) cpu_->present();
+    // Counted only when the canvas got a new picture (an unchanged frame is not drawn).
+    if (gl_ && gl_->lastFrameDrawn()) ++g_presents;
+    if (cpu_ && cpu_->present()) ++g_presents;
     if (g_compareArmed && gl_ && gl_->lastFrameDrawn()) compare();
   }
 

@@ -87,8 +87,8 @@ void WebCpuRenderer::endFrame() {
   record_.clear();
 }
 
-void WebCpuRenderer::present() {
-  if (!drawn_ || !picture_) return;
+bool WebCpuRenderer::present() {
+  if (!drawn_ || !picture_) return false;
   const std::vector<uint8_t>& px = picture_->pixels();
   const size_t row = size_t(outW_) * 4;
   int y0 = 0, y1 = outH_ - 1;
@@ -98,13 +98,14 @@ void WebCpuRenderer::present() {
       ++y0;
     while (y1 >= y0 && std::memcmp(&px[size_t(y1) * row], &shown_[size_t(y1) * row], row) == 0)
       --y1;
-    if (y0 > y1) return;  // drawn, but not one pixel changed
+    if (y0 > y1) return false;  // drawn, but not one pixel changed
   }
   shown_.resize(px.size());
   std::memcpy(&shown_[size_t(y0) * row], &px[size_t(y0) * row], size_t(y1 - y0 + 1) * row);
   orch_canvas_put(px.data(), outW_, outH_, outX_, outY_, y0, y1, canvasW_, canvasH_,
                   resized_ ? 1 : 0);
   resized_ = false;
+  return true;
 }
 
 }  // namespace ox

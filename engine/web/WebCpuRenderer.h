@@ -32,8 +32,9 @@ class WebCpuRenderer : public Renderer {
 
   void invalidate() { invalid_ = true; }
   bool lastFrameDrawn() const { return drawn_; }
-  // Copies what changed since the last copy into the canvas (after a drawn frame).
-  void present();
+  // Copies what changed since the last copy into the canvas (after a drawn frame); false when
+  // nothing was copied.
+  bool present();
   const SoftwareRenderer* picture() const { return picture_.get(); }
 
  private:
