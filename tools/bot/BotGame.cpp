@@ -278,7 +278,15 @@ GameResult playGame(const GameSpec& target, long seed, Policy policy, const Play
       frames = thinkFrames();
       think(game, frames);
       res.thinkFrames += frames;
-      if (game.levelEnded()) break;  // the seconds ran out while the player thought
+      // What happened at rest (a last flight landing, a creature's jump) plays to its end, and
+      // the level may have been decided meanwhile: the seconds ran out, or the last move's goal
+      // landed.
+      if (!game.levelEnded() && !game.settled() &&
+          game.runUntilSettled() >= PlayDriver::kSettleLimit) {
+        ++res.stalled;
+        break;
+      }
+      if (game.levelEnded()) break;
     }
     // A booster the game refuses (a cell it does not take) leaves the player to swap instead.
     if (habits && wantsBooster(model, res.boosters)) {

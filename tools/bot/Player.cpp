@@ -177,7 +177,8 @@ bool wantsBooster(const PlayerModel& m, int usedSoFar) {
   if (h.when == BoosterWhen::Never || usedSoFar >= h.mostPerGame || !goalsOpen()) return false;
   const bool timed = !Flag::flag_mode_move;
   const int left = Flag::num_usr_movetime;
-  if (timed ? left > h.lastSeconds : left > h.lastMoves) return false;
+  // No move left: the level is being decided (a last flight still on its way).
+  if (left < 1 || (timed ? left > h.lastSeconds : left > h.lastMoves)) return false;
   if (h.when == BoosterWhen::NearMiss && !nearMiss(h)) return false;
   for (int i = 0; i < 3; ++i)
     if (DataLevel::getMagicNum(i) > 0) return true;

@@ -21,8 +21,9 @@
 
 namespace {
 
-// Two levels of chapter 2 made for these tests: 2-1 asks for 25 red and 25 blue in 10 moves (a
-// level often lost by a little), 2-2 for 40 red in 30 seconds.
+// Levels of chapter 2 kept for these tests: 2-1 asks for 25 red and 25 blue in 10 moves (a
+// level often lost by a little), 2-2 for 40 red in 30 seconds; 2-3 is a level of bricks and
+// creams on a shaped board, whose last move's goals are still landing when the move is made.
 const std::string kLevels = std::string(ORCH_FIXTURE_DIR) + "/bot/levels";
 
 bot::GameSpec level(int l) {
@@ -134,6 +135,15 @@ TEST_F(BotHabits, BoosterHabitsFireOnTheirGameStates) {
       {"new: one booster a game", bot::Policy::New, 1, 1, 0, 0, {2, 2, 2}, 1, false},
       {"new: none held", bot::Policy::New, 1, 1, 0, 0, {0, 0, 0}, 0, false},
       {"new: every goal met", bot::Policy::New, 1, 1, 25, 25, {2, 2, 2}, 0, false},
+      {"new: no move left, the level being decided",
+       bot::Policy::New,
+       1,
+       0,
+       0,
+       0,
+       {2, 2, 2},
+       0,
+       false},
       {"new: four seconds left", bot::Policy::New, 2, 4, 0, 0, {2, 2, 2}, 0, true},
       {"new: five seconds left", bot::Policy::New, 2, 5, 0, 0, {2, 2, 2}, 0, false},
       {"regular: near miss, two red short", bot::Policy::Regular, 1, 2, 23, 25, {1, 0, 0}, 0, true},
@@ -197,6 +207,17 @@ TEST_F(BotHabits, BoostersAreSpentWhereTheHabitSays) {
     }
     EXPECT_GT(used, 0);
   }
+}
+
+// A new player's last move: its goals still land while the player thinks, and the board is
+// decided at rest. The game once went on to look for a swap on a board still moving, found none
+// and was counted as stalled.
+TEST_F(BotHabits, ALastMoveDecidedWhileThePlayerThinksEndsTheGame) {
+  const bot::GameResult g =
+      bot::playGame({2, 3, kLevels, ORCH_ASSET_DIR}, 100000, bot::Policy::New);
+  ASSERT_TRUE(g.started) << g.error;
+  EXPECT_EQ(g.stalled, 0);
+  EXPECT_GT(g.moves, 0);
 }
 
 // A player's game is its seed's: the same seed plays the same swaps, boosters and thought,
