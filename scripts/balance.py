@@ -1,40 +1,54 @@
 #!/usr/bin/python3
-"""The balance report: plays every level with the bot (greedy and random), checks the win rates
-against the difficulty each level aims at, and writes docs/balance/ (report.md, one win-rate
-picture per chapter, results.jsonl).
+"""The balance report: plays every level with the bot's players (greedy, new, regular, skilled)
+on seeds tuning never plays, gives each win rate with its 95 % interval, checks the levels
+against the difficulty each aims at (aims are set on the regular player), adds the design
+statistics of the level files, and writes docs/balance/ (report.md, one picture per chapter,
+results.jsonl).
 
-    scripts/balance.py [--jobs J] [--runs N] [--only 2-5,2-6] [--from FILE] [--list] [--strict]
+    scripts/balance.py [--jobs J] [--runs N] [--others M] [--only 2-5,2-6] [--from FILE] [--list]
+                       [--strict]
 
-docs/balance/README.md tells the plan format, the bands and checks, and how to spread the runs
-over several machines.
+docs/balance/README.md tells the seeds, the plan format, the bands and checks, and how to spread
+the runs over several machines.
 
-Sections: arguments; the plan; the level files; running the bot; checks; the report; pictures.
+Sections: arguments; the plan; the level files; running the bot; intervals and bands; checks;
+the report; pictures.
 """
 
 import argparse
 import concurrent.futures
 import json
+import math
 import os
 import re
+import resource
 import subprocess
 import sys
 import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-POLICIES = ("greedy", "random")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import balance_design  # noqa: E402
 
-# Greedy win-rate bands (fractions) by the difficulty a level aims at.
+PLAYERS = ("greedy", "new", "regular", "skilled")
+AIM_PLAYER = "regular"  # the player the aims are set on
+NEW_PLAYER = "new"      # chapter 1's first ten levels hold 90 % for it too
+
+# Win-rate bands (fractions) of the regular player by the difficulty a level aims at.
 BANDS = {
     "easy": (0.60, 1.00),
     "relief": (0.60, 1.00),
     "medium": (0.30, 0.90),
     "hard": (0.15, 0.50),
 }
-WINNABLE = 0.05      # every level: greedy wins at least this share
-FIRST_TEN = 0.90     # chapter 1 levels 1-10
+WINNABLE = 0.05      # every level: the regular player wins at least this share
+FIRST_TEN = 0.90     # chapter 1 levels 1-10, for the regular and the new player
 HARD_SHARE = (0.15, 0.30)  # share of hard levels among levels 10-48 of a chapter
 EDGE = 12            # levels at each end of a chapter compared by the sawtooth check
+STARS_TWO = (0.35, 0.65)    # share of the regular's wins with two stars or more ...
+STARS_THREE = (0.15, 0.35)  # ... and with three, over all levels
+Z95 = 1.959964       # the normal quantile of a two-sided 95 % interval
 
 # --- arguments
 
@@ -47,8 +61,12 @@ def parse_args(argv):
     p.add_argument("--plan", default=os.path.join(ROOT, "docs", "levels.md"),
                    help="markdown file holding the plan table")
     p.add_argument("--out", default=os.path.join(ROOT, "docs", "balance"), help="report folder")
-    p.add_argument("--runs", type=int, default=100, help="games per level and policy")
-    p.add_argument("--seed", type=int, default=1, help="seed of every bot run")
+    p.add_argument("--runs", type=int, default=200,
+                   help="games per level for the regular player, whose rates the aims are on")
+    p.add_argument("--others", type=int, default=100,
+                   help="games per level for each of the other players")
+    p.add_argument("--seed", type=int, default=1,
+                   help="seed of every bot run (the report's games; tuning plays 10 and up)")
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="bot runs at a time")
     p.add_argument("--only", default="",
                    help="comma-separated levels (C-L) to play again; the others keep the "
@@ -56,7 +74,7 @@ def parse_args(argv):
     p.add_argument("--from", dest="from_files", action="append", default=[],
                    help="bot summaries (one JSON object a line) to use instead of playing")
     p.add_argument("--list", action="store_true",
-                   help="print 'C-L POLICY' for every run to make, and stop")
+                   help="print 'C-L PLAYER RUNS' for every run to make, and stop")
     p.add_argument("--strict", action="store_true", help="exit 1 when a check fails")
     return p.parse_args(argv)
 
@@ -121,15 +139,23 @@ def find_levels(folder):
     return sorted(found, key=level_key)
 
 
-def describe_level(build, folder, level):
-    """Limit, colours and goals of a level file, as the game reads them."""
+def level_path(folder, level):
     c, l = level_key(level)
-    path = os.path.join(folder, f"data{c}", f"data{l}.txt")
+    return os.path.join(folder, f"data{c}", f"data{l}.txt")
+
+
+def dump_level(build, folder, level):
+    """The level file as the game reads it (orchardale-level dump)."""
+    path = level_path(folder, level)
     out = subprocess.run([os.path.join(build, "orchardale-level"), "dump", path],
                          capture_output=True, text=True)
     if out.returncode != 0:
         sys.exit(f"{path}: {out.stderr.strip() or 'cannot be read'}")
-    d = json.loads(out.stdout)
+    return json.loads(out.stdout)
+
+
+def describe_level(d):
+    """Limit, colours and goals of a dumped level file."""
     hidden = set(d["invisible"])
     goals = []
     for i, colour in enumerate(("red", "yellow", "blue", "green")):
@@ -146,16 +172,22 @@ def describe_level(build, folder, level):
     if d["num_target_king"] > 0:
         goals.append(f"king {d['num_target_king']}")
     limit = f"{d['num_usr_movetime']} " + ("moves" if d["flag_mode_move"] else "s")
-    return {"limit": limit, "colours": d["XX_SIZE"], "goals": ", ".join(goals) or "score"}
+    if not goals:
+        goals.append(f"score {d['num_target_score']}" if d["num_target_score"] > 0 else "score")
+    return {"limit": limit, "colours": d["XX_SIZE"], "goals": ", ".join(goals)}
 
 
 # --- running the bot
 
 
-def bot_command(args, level, policy):
+def runs_of(args, player):
+    return args.runs if player == AIM_PLAYER else args.others
+
+
+def bot_command(args, level, player):
     return [os.path.join(args.build, "orchardale-bot"), "--quiet", "--level", level,
-            "--levels", args.levels, "--runs", str(args.runs), "--seed", str(args.seed),
-            "--policy", policy]
+            "--levels", args.levels, "--runs", str(runs_of(args, player)), "--seed",
+            str(args.seed), "--player", player]
 
 
 class Progress:
@@ -184,19 +216,21 @@ class Progress:
 
 
 def play(args, runs):
-    """Bot summaries of the (level, policy) runs, J at a time."""
+    """Bot summaries of the (level, player) runs, J at a time."""
     progress = Progress(len(runs))
 
     def one(run):
-        level, policy = run
-        out = subprocess.run(bot_command(args, level, policy), capture_output=True, text=True)
+        level, player = run
+        out = subprocess.run(bot_command(args, level, player), capture_output=True, text=True)
         if out.returncode != 0:
-            raise RuntimeError(f"level {level} ({policy}): {out.stderr.strip()}")
-        progress.step(f"{level} {policy}")
+            raise RuntimeError(f"level {level} ({player}): {out.stderr.strip()}")
+        progress.step(f"{level} {player}")
         return json.loads(out.stdout)
 
-    # The slowest runs (random games play every move, later chapters are longer) go first.
-    order = sorted(runs, key=lambda r: (r[1] != "random", -level_key(r[0])[0]))
+    # The slowest runs first (the skilled player plays ahead, the regular plays the most games,
+    # later chapters are longer), so that the last runs are short ones.
+    weight = {"skilled": 0, "regular": 1}
+    order = sorted(runs, key=lambda r: (weight.get(r[1], 2), -level_key(r[0])[0]))
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         try:
             return list(pool.map(one, order))
@@ -218,23 +252,52 @@ def read_summaries(paths):
                 continue
             try:
                 j = json.loads(line)
-                j["level"], j["policy"], j["win_rate"]
+                j["level"], j["policy"], j["wins"], j["runs"]
             except (ValueError, KeyError, TypeError):
                 sys.exit(f"{path}:{n}: not a bot summary")
             out.append(j)
     return out
 
 
-# --- checks
+# --- intervals and bands
+
+
+def wilson(wins, runs, z=Z95):
+    """The 95 % Wilson score interval (low, high) of a share of wins; (0, 1) for no games."""
+    if runs <= 0:
+        return 0.0, 1.0
+    p = wins / runs
+    z2 = z * z
+    centre = (p + z2 / (2 * runs)) / (1 + z2 / runs)
+    half = z * math.sqrt(p * (1 - p) / runs + z2 / (4 * runs * runs)) / (1 + z2 / runs)
+    return max(0.0, centre - half), min(1.0, centre + half)
+
+
+def interval(summary):
+    return wilson(summary["wins"], summary["runs"])
+
+
+def rate(summary):
+    return summary["wins"] / summary["runs"] if summary["runs"] else 0.0
+
+
+def inside(summary, band):
+    """The interval of the summary's win rate lies inside the band (low, high)."""
+    lo, hi = interval(summary)
+    return band[0] - 1e-9 <= lo and hi <= band[1] + 1e-9
+
+
+def first_ten(level):
+    c, l = level_key(level)
+    return c == 1 and l <= 10
 
 
 def band_of(level, aim):
-    """(low, high) greedy win rate the level must reach."""
+    """(low, high) win rate of the regular player the level must hold."""
     low, high = BANDS.get(aim, (0.0, 1.0))
     low = max(low, WINNABLE)
-    c, l = level_key(level)
-    if c == 1 and l <= 10:
-        low = max(low, FIRST_TEN)
+    if first_ten(level):  # at least 90 %, whatever the aim
+        low, high = max(low, FIRST_TEN), 1.0
     return low, high
 
 
@@ -242,35 +305,69 @@ def mean(values):
     return sum(values) / len(values) if values else 0.0
 
 
-def check(levels, plan, greedy):
-    """(per-level verdicts, list of (check, passed, detail))."""
+# --- checks
+
+
+def runs_of_medium(ls, aims):
+    """The runs of medium levels between hard levels: lists of indices into ls."""
+    out, run = [], []
+    for i, a in enumerate(aims):
+        if a == "hard":
+            if len(run) >= 2:
+                out.append(run)
+            run = []
+        elif a == "medium":
+            run.append(i)
+    return out
+
+
+def check(levels, plan, by_player):
+    """(per-level verdicts, list of (check, passed, detail)). by_player: {player: {level:
+    summary}}, with the regular player's at least; a verdict is (in band, low, high)."""
+    reg = by_player[AIM_PLAYER]
+    new = by_player.get(NEW_PLAYER, {})
+    aim_of = {l: plan.get(l, {}).get("aim", "") for l in levels}
     verdict, results = {}, []
     for level in levels:
-        low, high = band_of(level, plan.get(level, {}).get("aim", ""))
-        w = greedy[level]["win_rate"]
-        verdict[level] = (low - 1e-9 <= w <= high + 1e-9, low, high)
+        low, high = band_of(level, aim_of[level])
+        verdict[level] = (inside(reg[level], (low, high)), low, high)
 
     def add(name, failures):
         results.append((name, not failures, ", ".join(failures) if failures else "all hold"))
 
-    add("greedy wins every level in at least 5 % of its runs",
-        [l for l in levels if greedy[l]["win_rate"] < WINNABLE])
-    add("chapter 1 levels 1-10 at least 90 %",
-        [l for l in levels if level_key(l)[0] == 1 and level_key(l)[1] <= 10
-         and greedy[l]["win_rate"] < FIRST_TEN])
-    add("every level in the band of its aim", [l for l in levels if not verdict[l][0]])
-    add("hard levels between 15 % and 50 %",
-        [l for l in levels if plan.get(l, {}).get("aim") == "hard"
-         and not BANDS["hard"][0] <= greedy[l]["win_rate"] <= BANDS["hard"][1]])
+    def shown(l, s):
+        lo, hi = interval(s)
+        return f"{l} ({100 * rate(s):.0f} [{100 * lo:.0f}-{100 * hi:.0f}])"
+
+    add("the regular player wins every level in at least 5 % (interval)",
+        [shown(l, reg[l]) for l in levels if not inside(reg[l], (WINNABLE, 1.0))])
+    add("chapter 1 levels 1-10 at least 90 % for the regular player (interval)",
+        [shown(l, reg[l]) for l in levels if first_ten(l) and not inside(reg[l], (FIRST_TEN, 1))])
+    if new:
+        add("chapter 1 levels 1-10 at least 90 % for the new player (interval)",
+            [shown(l, new[l]) for l in levels
+             if first_ten(l) and l in new and not inside(new[l], (FIRST_TEN, 1.0))])
+    add("every level's interval inside the band of its aim",
+        [shown(l, reg[l]) for l in levels if not verdict[l][0]])
+    add("hard levels between 15 % and 50 % (interval)",
+        [shown(l, reg[l]) for l in levels if aim_of[l] == "hard"
+         and not inside(reg[l], BANDS["hard"])])
+    timed = [l for l in levels if reg[l].get("limit") == "seconds"]
+    add(f"timed levels in band with the regular player's thinking time ({len(timed)} levels)",
+        [shown(l, reg[l]) for l in timed if not verdict[l][0]])
     add("no plan row missing", [l for l in levels if l not in plan])
 
     chapters = sorted({level_key(l)[0] for l in levels})
-    two_hard, sawtooth_low, chapter_end, share = [], [], [], []
-    last_means = {}
+    two_hard, sawtooth_low, chapter_end, share, climb = [], [], [], [], []
+    last_means, aim_means = {}, {}
     for c in chapters:
         ls = [l for l in levels if level_key(l)[0] == c]
-        aims = [plan.get(l, {}).get("aim", "") for l in ls]
-        rates = [greedy[l]["win_rate"] for l in ls]
+        aims = [aim_of[l] for l in ls]
+        rates = [rate(reg[l]) for l in ls]
+        for a in BANDS:
+            rs = [r for r, x in zip(rates, aims) if x == a]
+            if rs:
+                aim_means.setdefault(a, {})[c] = mean(rs)
         for i in range(1, len(ls)):
             if aims[i] == "hard" and aims[i - 1] == "hard":
                 two_hard.append(f"{ls[i - 1]} and {ls[i]}")
@@ -281,6 +378,9 @@ def check(levels, plan, greedy):
                 sawtooth_low.append(f"{l} (not below {ls[i - 1]})")
             if i + 1 < len(ls) and rates[i] >= rates[i + 1]:
                 sawtooth_low.append(f"{l} (not below {ls[i + 1]})")
+        for run in runs_of_medium(ls, aims):
+            if rates[run[-1]] >= rates[run[0]]:
+                climb.append(f"{ls[run[0]]} to {ls[run[-1]]}")
         if len(ls) >= 2 * EDGE:
             first, last = mean(rates[:EDGE]), mean(rates[-EDGE:])
             last_means[c] = last
@@ -294,13 +394,33 @@ def check(levels, plan, greedy):
     add("no two hard levels in a row", two_hard)
     add("sawtooth: each hard level wins less often than the level before and after it",
         sawtooth_low)
+    add("the medium levels between two hard levels climb toward the next hard one (the last "
+        "wins less often than the first)", climb)
     add(f"sawtooth: each chapter's last {EDGE} levels win less often than its first {EDGE}",
         chapter_end)
+    if len(chapters) > 1:
+        rising = []
+        for a, means in aim_means.items():
+            cs = sorted(means)
+            for c0, c1 in zip(cs, cs[1:]):
+                if means[c1] >= means[c0]:
+                    rising.append(f"{a}: chapter {c1} ({100 * means[c1]:.0f} %) not below "
+                                  f"chapter {c0} ({100 * means[c0]:.0f} %)")
+        add("each aim's mean win rate falls from chapter to chapter", rising)
     add("from level 10 on, 15-30 % of a chapter's levels are hard", share)
     if 4 in last_means and len(last_means) > 1:
         hardest = min(last_means, key=last_means.get)
         add(f"chapter 4's last {EDGE} levels are the hardest of the game",
             [] if hardest == 4 else [f"chapter {hardest} ends harder"])
+    wins = sum(reg[l]["wins"] for l in levels)
+    two = sum(int(reg[l]["stars"]["2"]) + int(reg[l]["stars"]["3"]) for l in levels)
+    three = sum(int(reg[l]["stars"]["3"]) for l in levels)
+    if wins:
+        s2, s3 = two / wins, three / wins
+        add(f"stars mean skill: of the regular's wins, about half earn 2 stars or more "
+            f"({100 * s2:.0f} %) and about a quarter 3 ({100 * s3:.0f} %)",
+            ([] if STARS_TWO[0] <= s2 <= STARS_TWO[1] else [f"2 stars or more: {100 * s2:.0f} %"])
+            + ([] if STARS_THREE[0] <= s3 <= STARS_THREE[1] else [f"3 stars: {100 * s3:.0f} %"]))
     return verdict, results
 
 
@@ -311,38 +431,74 @@ def pct(v):
     return f"{100 * v:.0f}"
 
 
-def write_report(args, levels, plan, described, greedy, random, verdict, results):
+def with_interval(summary):
+    lo, hi = interval(summary)
+    return f"{pct(rate(summary))} [{pct(lo)}-{pct(hi)}]"
+
+
+def aim_table(levels, plan, by_player, players):
+    """Mean win rate of each aim by chapter, for each player."""
+    chapters = sorted({level_key(l)[0] for l in levels})
+    lines = ["| Aim | Player | " + " | ".join(f"Chapter {c}" for c in chapters) + " |",
+             "|---|---|" + "---|" * len(chapters)]
+    for aim in BANDS:
+        for p in players:
+            cells = []
+            for c in chapters:
+                rs = [rate(by_player[p][l]) for l in levels
+                      if level_key(l)[0] == c and plan.get(l, {}).get("aim") == aim]
+                cells.append(pct(mean(rs)) if rs else "-")
+            if any(x != "-" for x in cells):
+                lines.append(f"| {aim} | {p} | " + " | ".join(cells) + " |")
+    return lines
+
+
+def write_report(args, levels, plan, described, by_player, players, verdict, results,
+                 design_lines, design_results, cost):
+    reg = by_player[AIM_PLAYER]
+    games = {p: by_player[p][levels[0]]["runs"] for p in players}
+    seeds = sorted({by_player[p][l].get("seed", args.seed) for p in players for l in levels})
     lines = [
         "# Balance report",
         "",
-        "Written by `scripts/balance.py` (see [README.md](README.md)): "
-        f"{args.runs} greedy and {args.runs} random bot games per level, seed {args.seed}. "
-        "Win rates in %; *left* is the mean (median) of the moves or seconds left at a greedy "
-        "win; *band* the greedy win rate the level's aim asks for.",
+        "Written by `scripts/balance.py` (see [README.md](README.md)) from games that tuning "
+        f"never played: seed {', '.join(map(str, seeds))} (tuning plays seeds 10 and up). Games "
+        "per level: " + ", ".join(f"{games[p]} {p}" for p in players) + ". The players are the "
+        "bot's models ([docs/bot.md](../bot.md)): greedy never thinks and never uses a booster; "
+        "new, regular and skilled think before each swap (the clock of timed levels runs) and "
+        "spend the boosters they hold. Win rates in %, each with its 95 % interval (Wilson) in "
+        "brackets. The aims are set on the **regular** player: a level is in band when the "
+        "interval of its regular win rate lies inside the band of its aim. *Left* is the mean "
+        "(median) of the moves or seconds left at a regular win; stars are the regular's.",
         "",
-        "## Checks",
-        "",
-        "| Check | Holds | |",
-        "|---|---|---|",
     ]
-    for name, ok, detail in results:
+    if cost:
+        lines += [cost, ""]
+    lines += ["## Checks", "", "| Check | Holds | |", "|---|---|---|"]
+    for name, ok, detail in results + design_results:
         lines.append(f"| {name} | {'yes' if ok else '**no**'} | {detail} |")
-    stalled = sum(s["stalled_turns"] for s in list(greedy.values()) + list(random.values()))
-    lines += ["", f"Stalled turns in all runs: {stalled}.", ""]
+    stalled = sum(by_player[p][l]["stalled_turns"] for p in players for l in levels)
+    lines += ["", f"Stalled turns in all runs: {stalled}.", "",
+              "## The curve: mean win rate of each aim by chapter", ""]
+    lines += aim_table(levels, plan, by_player, players) + [""]
+    lines += ["## Design statistics", "",
+              "From the level files alone (`orchardale-level dump`).", ""] + design_lines
     for c in sorted({level_key(l)[0] for l in levels}):
+        head = " | ".join(p.capitalize() for p in players)
         lines += [f"## Chapter {c}", "", f"![chapter {c}](chapter-{c}.png)", "",
-                  "| Level | Aim | Limit | Colours | Goals | Greedy | Random | Left | Stars 1/2/3 "
+                  f"| Level | Aim | Limit | Colours | Goals | {head} | Left | Stars 1/2/3 "
                   "| Band | Hits |",
-                  "|---|---|---|---|---|---|---|---|---|---|---|"]
+                  "|---|---|---|---|---|" + "---|" * len(players) + "---|---|---|---|"]
         for l in [l for l in levels if level_key(l)[0] == c]:
-            d, g, r = described[l], greedy[l], random[l]
+            d, r = described[l], reg[l]
             ok, low, high = verdict[l]
-            left = g["left_at_win"]
-            stars = g["stars"]
+            left, stars = r["left_at_win"], r["stars"]
+            cells = " | ".join(
+                (f"**{with_interval(by_player[p][l])}**" if p == AIM_PLAYER
+                 else with_interval(by_player[p][l])) for p in players)
             lines.append(
                 f"| {l} | {plan.get(l, {}).get('aim', '?')} | {d['limit']} | {d['colours']} | "
-                f"{d['goals']} | {pct(g['win_rate'])} | {pct(r['win_rate'])} | "
-                f"{left['mean']:.1f} ({left['median']:g}) | "
+                f"{d['goals']} | {cells} | {left['mean']:.1f} ({left['median']:g}) | "
                 f"{stars['1']}/{stars['2']}/{stars['3']} | {pct(low)}-{pct(high)} | "
                 f"{'yes' if ok else '**no**'} |")
         lines.append("")
@@ -353,41 +509,49 @@ def write_report(args, levels, plan, described, greedy, random, verdict, results
 # --- pictures
 
 
-def draw_chapters(args, levels, plan, greedy, random):
+def draw_chapters(args, levels, plan, by_player, players):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
     from matplotlib.patches import Patch, Rectangle
 
     colours = {"easy": "#9fd89f", "relief": "#a8d8f0", "medium": "#f3d98b", "hard": "#f2a09a"}
+    style = {"greedy": ("s--", "#999999"), "new": ("^:", "#3f9f5f"),
+             "regular": ("o-", "#2b5fa8"), "skilled": ("D-.", "#8a3fa0")}
     for c in sorted({level_key(l)[0] for l in levels}):
         ls = [l for l in levels if level_key(l)[0] == c]
         xs = [level_key(l)[1] for l in ls]
-        fig, ax = plt.subplots(figsize=(12, 4.8), dpi=100)
+        fig, ax = plt.subplots(figsize=(12, 5), dpi=100)
         for x, l in zip(xs, ls):
             aim = plan.get(l, {}).get("aim", "")
             low, high = band_of(l, aim)
             ax.add_patch(Rectangle((x - 0.45, 100 * low), 0.9, 100 * (high - low),
-                                   color=colours.get(aim, "#dddddd"), alpha=0.6, lw=0))
-        ax.plot(xs, [100 * greedy[l]["win_rate"] for l in ls], "o-", color="#2b5fa8",
-                label="greedy", ms=4)
-        ax.plot(xs, [100 * random[l]["win_rate"] for l in ls], "s--", color="#999999",
-                label="random", ms=3, lw=1)
+                                   color=colours.get(aim, "#dddddd"), alpha=0.55, lw=0))
+        for p in players:
+            marker, colour = style.get(p, ("o-", "#444444"))
+            ys = [100 * rate(by_player[p][l]) for l in ls]
+            if p == AIM_PLAYER:
+                ivs = [interval(by_player[p][l]) for l in ls]
+                err = [[max(0.0, y - 100 * lo) for y, (lo, _) in zip(ys, ivs)],
+                       [max(0.0, 100 * hi - y) for y, (_, hi) in zip(ys, ivs)]]
+                ax.errorbar(xs, ys, yerr=err, fmt=marker, color=colour, ms=4, lw=1.6,
+                            capsize=2, elinewidth=1, label=f"{p} (95 % interval)", zorder=4)
+            else:
+                ax.plot(xs, ys, marker, color=colour, ms=3, lw=1, alpha=0.85, label=p)
+        hard = [(x, l) for x, l in zip(xs, ls) if plan.get(l, {}).get("aim") == "hard"]
+        ax.plot([x for x, _ in hard], [100 * rate(by_player[AIM_PLAYER][l]) for _, l in hard],
+                "v", color="#b03030", ms=7, label="hard level", zorder=5)
         ax.axhline(100 * WINNABLE, color="#b03030", lw=0.8, ls=":")
-        hard = [x for x, l in zip(xs, ls) if plan.get(l, {}).get("aim") == "hard"]
-        ax.plot(hard, [100 * greedy[l]["win_rate"] for l in ls
-                       if plan.get(l, {}).get("aim") == "hard"], "v", color="#b03030", ms=7,
-                label="hard level")
         ax.set_xlim(0.3, max(xs + [48]) + 0.7)
         ax.set_ylim(0, 102)
         ax.set_xticks(range(1, max(xs + [48]) + 1, 1 if len(xs) <= 24 else 2))
         ax.set_xlabel(f"chapter {c}, level")
         ax.set_ylabel("win rate, %")
-        ax.set_title(f"Chapter {c}: bot win rate by level ({args.runs} games each), "
-                     "target bands by aim")
+        ax.set_title(f"Chapter {c}: win rate by level and player, bands of the aims "
+                     "(on the regular player)")
         handles, _ = ax.get_legend_handles_labels()
-        handles += [Patch(color=colours[a], alpha=0.6, label=f"{a} band") for a in colours]
-        ax.legend(handles=handles, loc="upper center", bbox_to_anchor=(0.5, -0.13), ncol=7,
+        handles += [Patch(color=colours[a], alpha=0.55, label=f"{a} band") for a in colours]
+        ax.legend(handles=handles, loc="upper center", bbox_to_anchor=(0.5, -0.12), ncol=5,
                   fontsize=8, frameon=False)
         ax.grid(axis="y", alpha=0.3)
         fig.tight_layout()
@@ -402,8 +566,8 @@ def main(argv):
         sys.exit(f"{args.levels}: no level files (dataC/dataL.txt)")
     if args.list:
         for level in levels:
-            for policy in POLICIES:
-                print(level, policy)
+            for player in PLAYERS:
+                print(level, player, runs_of(args, player))
         return 0
     for tool in ("orchardale-bot", "orchardale-level"):
         if not os.access(os.path.join(args.build, tool), os.X_OK):
@@ -412,12 +576,12 @@ def main(argv):
     os.makedirs(args.out, exist_ok=True)
     results_path = os.path.join(args.out, "results.jsonl")
 
-    summaries = {}
+    summaries, cost = {}, ""
     if args.from_files:
         for s in read_summaries(args.from_files):
             summaries[(s["level"], s["policy"])] = s
     else:
-        wanted = [(l, p) for l in levels for p in POLICIES]
+        wanted = [(l, p) for l in levels for p in PLAYERS]
         if args.only:
             only = {x.strip() for x in args.only.split(",") if x.strip()}
             unknown = sorted(only - set(levels), key=level_key)
@@ -428,29 +592,45 @@ def main(argv):
                     if s["level"] not in only:
                         summaries[(s["level"], s["policy"])] = s
             wanted = [(l, p) for (l, p) in wanted if l in only]
+        start = time.monotonic()
         for s in play(args, wanted):
             summaries[(s["level"], s["policy"])] = s
-    missing = [f"{l} {p}" for l in levels for p in POLICIES if (l, p) not in summaries]
-    if missing:
+        used = resource.getrusage(resource.RUSAGE_CHILDREN)
+        if not args.only:
+            games = sum(runs_of(args, p) for _, p in wanted)
+            cost = (f"This run: {len(wanted)} bot runs, {games} games, "
+                    f"{time.monotonic() - start:.0f} s of wall-clock time and "
+                    f"{used.ru_utime + used.ru_stime:.0f} s of CPU time with {args.jobs} "
+                    f"at a time (what the whole report costs on two cores: "
+                    f"[README.md](README.md#how-long-it-takes)).")
+    players = [p for p in PLAYERS if all((l, p) in summaries for l in levels)]
+    if AIM_PLAYER not in players:
+        missing = [f"{l} {AIM_PLAYER}" for l in levels if (l, AIM_PLAYER) not in summaries]
         sys.exit(f"balance: no results for {', '.join(missing[:8])}"
                  f"{' ...' if len(missing) > 8 else ''}")
 
-    greedy = {l: summaries[(l, "greedy")] for l in levels}
-    random = {l: summaries[(l, "random")] for l in levels}
-    described = {l: describe_level(args.build, args.levels, l) for l in levels}
-    verdict, results = check(levels, plan, greedy)
+    by_player = {p: {l: summaries[(l, p)] for l in levels} for p in players}
+    dumps = {l: dump_level(args.build, args.levels, l) for l in levels}
+    texts = {}
+    for l in levels:
+        with open(level_path(args.levels, l), "rb") as f:
+            texts[l] = f.read()
+    described = {l: describe_level(dumps[l]) for l in levels}
+    verdict, results = check(levels, plan, by_player)
+    design_lines, design_results = balance_design.statistics(levels, dumps, texts, plan)
     with open(results_path, "w", encoding="utf-8") as f:
         for l in levels:
-            for p in POLICIES:
+            for p in players:
                 f.write(json.dumps(summaries[(l, p)]) + "\n")
-    write_report(args, levels, plan, described, greedy, random, verdict, results)
-    draw_chapters(args, levels, plan, greedy, random)
+    write_report(args, levels, plan, described, by_player, players, verdict, results,
+                 design_lines, design_results, cost)
+    draw_chapters(args, levels, plan, by_player, players)
 
     misses = [l for l in levels if not verdict[l][0]]
-    failed = [name for name, ok, _ in results if not ok]
+    failed = [name for name, ok, _ in results + design_results if not ok]
     print(f"balance: {len(levels)} levels, {len(levels) - len(misses)} in their band; "
           f"checks failing: {len(failed)}", file=sys.stderr)
-    for name, ok, detail in results:
+    for name, ok, detail in results + design_results:
         if not ok:
             print(f"  {name}: {detail}", file=sys.stderr)
     print(f"balance: wrote {os.path.relpath(args.out)}/report.md, chapter-*.png, results.jsonl",
