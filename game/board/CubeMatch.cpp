@@ -38,10 +38,13 @@ Candy* Cube::hasMatch() const {
   Cube* D = at(0, -1);
   const Cube* sides[4] = {R, U, L, D};
 
-  // A colour clearer swaps with any neighbour; two line or bomb specials combine.
+  // A colour clearer fires with a plain piece, a special or another colour clearer (a goal
+  // fruit or a timer bomb beside it gives no move); two line or bomb specials combine.
   if (piece->spType == Candy::kKing) {
     for (const Cube* n : sides)
-      if (Candy* p = movablePiece(this, n)) return p;
+      if (Candy* p = movablePiece(this, n);
+          p && (p->spType == Candy::kNormal || Candy::isSpecialCandy(p)))
+        return p;
   } else if (Candy::isHSBCandy(piece)) {
     for (const Cube* n : sides)
       if (Candy* p = movablePiece(this, n); Candy::isHSBCandy(p)) return p;

@@ -123,10 +123,17 @@ TEST_F(CandyTest, CellOffersASwapThatMakesALine) {
   paint({{41, 2}, {42, 2}, {49, 2}});
   GameScene::getCube(40)->setBorder(Cube::kWallBelow);
   EXPECT_EQ(GameScene::getCube(40)->hasMatch(), nullptr);
-  // A colour clearer swaps with any neighbour; two line specials side by side combine.
+  // A colour clearer swaps with any neighbour that fires it: not with a goal fruit or a timer
+  // bomb, which the swap refuses. Two line specials side by side combine.
   paint({});
   Cube::getCandy(GameScene::getCube(20))->spType = Candy::kKing;
   EXPECT_NE(GameScene::getCube(20)->hasMatch(), nullptr);
+  for (auto [index, kind] : {std::pair{21, Candy::kFruit0}, std::pair{11, Candy::kTimerBomb},
+                             std::pair{19, Candy::kFruit1}, std::pair{29, Candy::kFruit0}})
+    Cube::getCandy(GameScene::getCube(index))->spType = kind;
+  EXPECT_EQ(GameScene::getCube(20)->hasMatch(), nullptr) << "fruit and a timer bomb around";
+  Cube::getCandy(GameScene::getCube(29))->spType = Candy::kColumnClearer;
+  EXPECT_EQ(GameScene::getCube(20)->hasMatch(), Cube::getCandy(GameScene::getCube(29)));
   paint({});
   Cube::getCandy(GameScene::getCube(60))->spType = Candy::kRowClearer;
   Cube::getCandy(GameScene::getCube(61))->spType = Candy::kBomb;
