@@ -1,6 +1,6 @@
 // GameScene: creation, the level-start reset, the ten layers and the level start itself, step by
-// step: head-up display, centring, cells, frame, fill, blockers, the possible-move rebuild, timer
-// bombs, gift specials, score goal, walls, column and top-cell lists, portals, fruit exits and the
+// step: head-up display, centring, cells, frame, walls, fill, blockers, the possible-move rebuild,
+// timer bombs, gift specials, score goal, column and top-cell lists, portals, fruit exits and the
 // cells that produce no pieces.
 //
 // Sections: creation; layers and listeners; level start; head-up display; board; after the fill;
@@ -186,6 +186,8 @@ bool GameScene::buildLevel() {
   makeAutoBorder_In90();
   makeAutoBorder_Heng();
   P_Zero = array_cube[0][0]->getPosition() - ox::Vec2(Flag::Len / 2, Flag::Len / 2);
+  // The walls stand before the fill looks for a possible move: a wall can take a move away.
+  makeWalls();
   if (!makeFirstFill()) {
     backToMenu("no fill offers a move");
     return false;
@@ -196,7 +198,6 @@ bool GameScene::buildLevel() {
   makeGoalPanelContents();
   makeLevelTimer();
   if (!dialogGuide) dialogGuide = DialogGuide::make(layerAnimation);
-  makeWalls();
   makeColumnLists();
   makeTopCubes();
   makePortals();

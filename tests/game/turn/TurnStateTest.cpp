@@ -75,6 +75,17 @@ TEST_F(TurnTest, ABoardWithNoMoveLeftIsReshuffled) {
   EXPECT_EQ(Flag::num_usr_movetime, 50) << "a reshuffle costs no move";
 }
 
+// Soak level 2-2 has one wall, right of cell 31. On seed 314 the first fill's only move was a swap
+// across it: the fill looked for a move before the wall stood, and play began with none.
+TEST_F(TurnTest, PlayBeginsWithAMoveTheWallsLeave) {
+  const auto o =
+      PlayDriver::Options::forLevel(2, 2, std::string(ORCH_FIXTURE_DIR) + "/levels/soak", 314);
+  PlayDriver game(o);
+  ASSERT_TRUE(game.started()) << game.error();
+  ASSERT_TRUE(GameScene::getCube(31)->hasStick(GameScene::getCube(32)));
+  EXPECT_TRUE(Match::hasMatch());
+}
+
 namespace {
 // Runs frames until the game state has been `state` once (or `limit` frames); the frames run.
 int framesUntilState(PlayDriver& game, int state, int limit) {
