@@ -302,9 +302,8 @@ D(17, "medium", "Creatures across the crater's portals", shape="crater", els="c@
   goals="blue:30")
 D(18, "medium", "Coils and creatures under the mushroom", shape="mushroom",
   els="w@bars:odd c@topthree", goals="yellow:28")
-D(19, "hard", "Creams of every strength behind walls", colours=5, shape="bowl",
-  els="1@rows5-5 3@rows6-6 4@centre", goals="cream:all", limit=25,
-  walls_right=vwall(2, 5, 8) + vwall(5, 5, 8))
+D(19, "hard", "Creams of every strength in the bowl", colours=5, shape="bowl",
+  els="1@rows5-5 3@rows6-6 4@centre", goals="cream:all", limit=25)
 D(20, "relief", "An octagon of four colours and a floor of bricks", shape="octagon",
   els="b@floor", goals="blue:18 green:18", limit=16)
 D(21, "medium", "Timer bombs on the keyhole", shape="keyhole", bombs="toppair/14",

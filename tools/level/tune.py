@@ -4,22 +4,25 @@ rate sits at the middle of the level's band, then the score goal so that the sta
 something; writes tools/level/limits.json.
 
     tools/level/tune.py --bot build/orchardale-bot [--levels 2-5 3-1 ...] [--rounds 8]
-                        [--player regular] [--runs 200] [--jobs 6]
+                        [--player regular] [--runs 400] [--jobs 6]
 
-Seeds: round r plays `--seed 10 + r` (games from 1,000,000 on), which the balance report
-(seed 1) never plays; see docs/balance/README.md.
+Seeds: round r plays `--seed F + r` with F = `--first-seed` (10 by default, never below: games
+from 1,000,000 on), which the balance report (seed 1) never plays; see docs/balance/README.md.
 
-Each level aims at a win rate (`aim_for`): the chapter's rate for its aim, falling from chapter to
-chapter, and within a run of medium levels falling toward the hard level that ends the run.
-Each round plays every level not yet settled, then moves one knob: the limit, within 15-35 moves
-(12 for relief levels that ask for nothing but a score) or 30-120 seconds; when the limit is at an
-end, the scalable goals (colours, fruits, colour specials, within what a player counts); on a level
-that asks for nothing but a score, or when neither the limit nor the goals can move, the score
-goal itself. Where an earlier round bracketed the aim
-the next value is interpolated between the two. Once a level's rate is within reach of its aim,
-its score goal is set from the winning games: every win earns a star, about half of the wins two
-and a quarter three (the game's star rule: the bar's 0.6 mark at 2.4 times the goal, 0.9 during
-the bonus time at 3.6 times). The level files are rebuilt after every round.
+Each level aims at a win rate (`aim_for`) of the regular player (docs/bot.md, who thinks about
+1.5 s a swap, so a timed level's clock runs while it thinks): the chapter's rate for its aim,
+falling from chapter to chapter, and within a run of medium levels falling toward the hard level
+that ends the run. Each round plays every level not yet settled, then moves one knob: the limit,
+within 15-35 moves (12 for relief levels that ask for nothing but a score, and always 3 above the
+timer bombs' counts) or 30-120 seconds; when the limit is at an end, the scalable goals (colours,
+fruits, colour specials, within what a player counts); on a level that asks for nothing but a
+score, or when neither the limit nor the goals can move, the score goal itself. Where earlier
+rounds bracketed the aim the next value lies between them. The colours are never touched: they
+are the design's. Once a level's rate is near its aim, its score goal is set from the winning
+games: every win earns a star, about half of the wins two and as near a quarter three as the
+game's star rule allows (the bar's 0.6 mark at 2.4 times the goal, 0.9 only in the bonus time,
+at 3.6 times; moves left at the win add stars of their own). The level files are rebuilt after
+every round.
 """
 
 from __future__ import annotations
@@ -49,12 +52,13 @@ AIMS = {
     "easy": (0.92, 0.90, 0.88, 0.86),
     "relief": (0.94, 0.92, 0.90, 0.88),
     "medium": (0.72, 0.66, 0.60, 0.55),
-    "hard": (0.38, 0.33, 0.28, 0.24),
+    "hard": (0.38, 0.33, 0.29, 0.25),
 }
-FIRST_LEVELS_AIM = 0.97   # chapter 1, levels 1-10: every player, the new one too, wins 90 % or more
+FIRST_LEVELS_AIM = 0.985  # chapter 1, levels 1-10: every player, the new one too, wins 90 % or more
+FIRST_LEVELS_TOLERANCE = 0.015
 CLIMB = 0.06              # a run's first medium level aims this much above the chapter's rate,
 #                           its last one this much below
-TOLERANCE = {"easy": 0.035, "relief": 0.035, "medium": 0.05, "hard": 0.045}
+TOLERANCE = {"easy": 0.035, "relief": 0.035, "medium": 0.045, "hard": 0.035}
 STARS_TWO, STARS_THREE = 0.5, 0.25  # share of wins with two stars or more, and with three
 
 
@@ -132,10 +136,27 @@ def star_score(s: dict, score: int, hist: list) -> int | None:
     return max(500, round(guess / 100) * 100)
 
 
+def score_dial(hist: list, score: int, rate: float, want: float) -> int:
+    """The next score goal for a level whose rate the score goal holds: halfway (geometrically)
+    between the nearest goals either side of the aim once two bracket it, else a step of at most
+    a half up or a third down (the rate falls off steeply once the goal is out of reach)."""
+    pts = hist + [(score, rate)]
+    hist.append((score, rate))
+    easier = [p for p in pts if p[1] > want]
+    harder = [p for p in pts if p[1] <= want]
+    if easier and harder:
+        a = max(easier, key=lambda p: p[0])[0]
+        b = min(harder, key=lambda p: p[0])[0]
+        guess = math.sqrt(a * b)
+    else:
+        guess = score * min(1.5, max(0.67, 1 + 1.5 * (rate - want)))
+    return max(500, round(guess / 100) * 100)
+
+
 def step_level(lv, knobs: dict, s: dict, want: float, hist: dict) -> tuple[dict, bool]:
     """The knobs for the next round, and whether the rate is within reach of its aim."""
     rate = s["win_rate"]
-    tol = TOLERANCE[lv.aim]
+    tol = FIRST_LEVELS_TOLERANCE if want == FIRST_LEVELS_AIM else TOLERANCE[lv.aim]
     new = dict(knobs)
     lo, hi = limits_of(lv)
     m = lv.moves or lv.seconds
@@ -145,12 +166,7 @@ def step_level(lv, knobs: dict, s: dict, want: float, hist: dict) -> tuple[dict,
     if lv.score_only():
         # The score goal is the level's dial.
         if not near:
-            h = hist.setdefault("score", [])
-            guess = between(h, want, lv.score, rate, log=True)
-            if guess is None:
-                guess = lv.score * (1 + 1.5 * (rate - want))
-            h.append((lv.score, rate))
-            new["score"] = max(500, round(guess / 100) * 100)
+            new["score"] = score_dial(hist.setdefault("score", []), lv.score, rate, want)
         return new, near
     if not near:
         scalable = make_levels_has_scalable(lv)
@@ -180,12 +196,7 @@ def step_level(lv, knobs: dict, s: dict, want: float, hist: dict) -> tuple[dict,
             new["goals"] = round(min(cap_factor(lv, f), max(0.3, guess)), 3)
         if new.get("limit", m) == m and new.get("goals", f) == f:
             # The limit is at its end and the goals cannot move: the score goal is the last dial.
-            h = hist.setdefault("score", [])
-            guess = between(h, want, lv.score, rate, log=True)
-            if guess is None:
-                guess = lv.score * (1 + 1.5 * (rate - want))
-            h.append((lv.score, rate))
-            new["score"] = max(500, round(guess / 100) * 100)
+            new["score"] = score_dial(hist.setdefault("score", []), lv.score, rate, want)
             return new, False
     if near or abs(rate - want) <= 2 * tol:
         score = star_score(s, lv.score, hist.setdefault("stars", []))
@@ -217,10 +228,14 @@ def main() -> int:
     ap.add_argument("--bot", required=True)
     ap.add_argument("--levels", nargs="*", default=[], help="C-L names; default all")
     ap.add_argument("--rounds", type=int, default=8)
-    ap.add_argument("--runs", type=int, default=200)
+    ap.add_argument("--runs", type=int, default=400)
     ap.add_argument("--jobs", type=int, default=6)
-    ap.add_argument("--player", default="greedy", help="the bot's player the aims are set on")
+    ap.add_argument("--first-seed", type=int, default=FIRST_SEED,
+                    help=f"seed of the first round ({FIRST_SEED} or above: never the report's)")
+    ap.add_argument("--player", default="regular", help="the bot's player the aims are set on")
     args = ap.parse_args()
+    if args.first_seed < FIRST_SEED:
+        ap.error(f"--first-seed must be {FIRST_SEED} or above: seeds below are the report's")
     tuned = make_levels.load_tuned()
     pending = set(args.levels) if args.levels else None
     hist: dict[str, dict] = {}
@@ -234,7 +249,7 @@ def main() -> int:
         changed = set()
         for lv in todo:
             want = aim_for(levels, lv)
-            s = play(args.bot, lv, args.runs, args.jobs, FIRST_SEED + rnd, args.player)
+            s = play(args.bot, lv, args.runs, args.jobs, args.first_seed + rnd, args.player)
             knobs = tuned.get(lv.name(), {})
             new, done = step_level(lv, knobs, s, want, hist.setdefault(lv.name(), {}))
             st = s["stars"]
