@@ -55,7 +55,8 @@ bool passable(const Cube* c) {
 }
 
 // The cells pieces can reach as the blockers stand: from every spawning top cell down the
-// columns, diagonally round corners the walls leave open, and through portals.
+// columns, diagonally round corners the walls leave open, and through portals (a portal entry's
+// piece goes nowhere else).
 std::vector<bool> reachableCells() {
   std::vector<bool> seen(81, false);
   std::deque<Cube*> todo;
@@ -71,11 +72,15 @@ std::vector<bool> reachableCells() {
   while (!todo.empty()) {
     Cube* c = todo.front();
     todo.pop_front();
+    // A piece on a portal entry leaves only through its portal, as the fall pass moves it.
+    if (c->isDoorIn) {
+      visit(GameScene::getCube(int(c->doorTo)));
+      continue;
+    }
     Cube* down = GameScene::getCube(c->column, c->row - 1);
     if (Cube::isExist(down) && !c->hasStick(down)) visit(down);
     if (Fall::isOkForLeftDown(c)) visit(GameScene::getCube(c->column - 1, c->row - 1));
     if (Fall::isOkForRightDown(c)) visit(GameScene::getCube(c->column + 1, c->row - 1));
-    if (c->isDoorIn) visit(GameScene::getCube(int(c->doorTo)));
   }
   return seen;
 }

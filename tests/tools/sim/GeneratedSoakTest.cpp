@@ -245,3 +245,21 @@ TEST(SimRandom, LessonLevelsPlayTheirLessonFirst) {
       EXPECT_GE(lines[0]["accepted"].get<int>(), 2 * 3) << "the lesson, then the game's moves";
     }
 }
+
+TEST(SimRandom, APortalEntrysPieceFeedsOnlyItsExit) {
+  // Cell 25 lies diagonally under the portal entries 15 and 17 and under a double lock: the fall
+  // moves a piece on a portal entry only through its portal, so nothing can reach 25 once it is
+  // empty, and a settled turn that leaves it so breaks no rule.
+  const std::string level = " --levels " ORCH_FIXTURE_DIR "/levels/reach --level 2-1 --seed 2393";
+  testsupport::ProgramRun soak =
+      testsupport::runProgram(simPath() + level + " --random 1 --max-swaps 2 2>&1");
+  EXPECT_EQ(soak.status, 0) << soak.out;
+  EXPECT_EQ(soak.out.find("stay empty"), std::string::npos) << soak.out;
+  // The soak's game, swap by swap: cell 25 is empty after its second swap.
+  testsupport::ProgramRun play =
+      testsupport::runProgram(simPath() + level + " --swap 21-22 --swap 66-57 2>/dev/null");
+  const auto lines = testsupport::jsonLines(play.out);
+  ASSERT_EQ(lines.size(), 2u) << play.out;
+  EXPECT_TRUE(lines[1]["board"][25]["exists"].get<bool>());
+  EXPECT_TRUE(lines[1]["board"][25]["piece"].is_null()) << "the case the test is about";
+}
