@@ -196,9 +196,12 @@ bool Fall::Fall_DiagnalPossible() {
   return false;
 }
 
+// A top cell a blocker stands in (a creature that stepped onto it) takes no new piece either.
 bool Fall::hasTopFallEmpty() {
   for (Cube* top : GameScene::list_TopCube)
-    if (Cube::isExist(top) && !top->isDoorOut && top->isSpawning && top->isEmpty) return true;
+    if (Cube::isExist(top) && !top->isDoorOut && top->isSpawning && top->isEmpty &&
+        !top->hasBarrier())
+      return true;
   return false;
 }
 
@@ -242,7 +245,8 @@ std::string Fall::stillToDo() {
       return at("a piece can slide", c);
   }
   for (Cube* top : GameScene::list_TopCube)
-    if (Cube::isExist(top) && !top->isDoorOut && top->isSpawning && top->isEmpty)
+    if (Cube::isExist(top) && !top->isDoorOut && top->isSpawning && top->isEmpty &&
+        !top->hasBarrier())
       return at("a spawning top cell is empty", top);
   if (Fall_TransPossible()) return "a piece can pass a portal";
   if (MoveableJump::hasJumping()) return "a creature is jumping";

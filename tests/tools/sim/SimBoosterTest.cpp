@@ -113,12 +113,15 @@ TEST(SimBoosters, AWinningSwapWithMovesLeftShowsTheScoreAfterTheMoveBonus) {
   EXPECT_EQ(specials, 0) << "the bonus fires every special";
 }
 
-// Every piece of one colour turned into a colour clearer before the level, then boosters and
-// swaps: runs that once never settled. Two clearers side by side are one colour to a line, so
-// groups of clearers form; such a group once left a colourless bomb in a clearer's cell that grew
-// into the same group again for ever, and the move bonus once fired a clearer on a board without
-// a plain piece left, which took the other clearers for its targets and held them on the board.
-TEST(SimBoosters, ManyColourClearersAtOnceSettle) {
+// Runs with boosters that once never settled:
+// - every piece of one colour turned into a colour clearer before the level, then boosters and
+//   swaps. Two clearers side by side are one colour to a line, so groups of clearers form; such a
+//   group once left a colourless bomb in a clearer's cell that grew into the same group again for
+//   ever, and the move bonus once fired a clearer on a board without a plain piece left, which
+//   took the other clearers for its targets and held them on the board;
+// - a bomb on a corner cell breaks a creature on the top cell beside it down to the small one,
+//   whose cell no new piece can enter: the fall check waited for that cell to be refilled.
+TEST(SimBoosters, BoosterRunsThatOnceNeverSettledSettle) {
   const struct {
     std::string levels;
     const char* args;
@@ -128,6 +131,8 @@ TEST(SimBoosters, ManyColourClearersAtOnceSettle) {
        "--use hammer:26 --swap 66-75"},
       {kFixtures + "/levels/board",
        "--level 9-8 --seed 1598 --gift 3:81:0 --swap 0-2 --swap 67-68 --use bomb:79 --swap 45-54"},
+      {kFixtures + "/levels/soak",
+       "--level 2-8 --seed 3997 --swap 67-76 --swap 15-24 --use bomb:0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
