@@ -17,17 +17,19 @@
 
 namespace {
 
-// --- tutorial boards: colours of the visible cells of chapter 1 levels 1-4, in cell-index order
+// --- tutorial boards: colours of the visible cells of chapter 1 levels 1-4, in cell-index order.
+// Each lesson's swap lines up the fruit of its level's goal: the reds of 1-1 (and blueberries
+// beside them), the lemons of 1-2, the blueberries of 1-3 and the pears of 1-4.
 const std::vector<int> kTutorial[4] = {
-    {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 2, 1, 1, 2, 0,
-     3, 1, 2, 2, 1, 1, 4, 0, 1, 2, 3, 1, 0, 1, 2, 3, 4, 0},
+    {1, 0, 2, 3, 4, 1, 0, 2, 3, 4, 1, 0, 2, 2, 0, 0, 2, 1,
+     3, 0, 2, 2, 0, 0, 4, 1, 0, 2, 3, 0, 1, 0, 2, 3, 4, 1},
     {0, 1, 2, 3, 4, 0, 1, 0, 1, 2, 3, 4, 0, 1, 2, 1, 2, 2, 4, 3, 4, 0, 3, 2,
      3, 1, 3, 1, 0, 1, 1, 3, 4, 0, 1, 2, 1, 2, 1, 4, 0, 1, 2, 3, 4, 0, 0, 1},
     {0, 1, 2, 2, 3, 3, 4, 0, 1, 2, 3, 1, 2, 4, 0, 1, 2, 2, 4, 0, 1, 3,
      4, 0, 3, 1, 2, 1, 0, 4, 0, 1, 4, 4, 0, 0, 2, 2, 3, 1, 0, 3, 2, 2,
      3, 0, 4, 0, 1, 2, 1, 3, 2, 4, 0, 1, 0, 1, 2, 0, 2, 3, 4, 0},
-    {0, 1, 2, 3, 4, 0, 1, 2, 1, 2, 3, 4, 0, 1, 2, 1, 2, 2, 4, 3, 4, 0, 0, 1, 1, 0, 2, 0,
-     3, 0, 4, 0, 3, 1, 0, 4, 0, 1, 3, 4, 0, 0, 3, 0, 0, 1, 2, 1, 3, 3, 2, 3, 4, 0, 1, 2},
+    {3, 1, 2, 0, 4, 3, 1, 2, 1, 2, 0, 4, 3, 1, 2, 1, 2, 2, 4, 0, 4, 3, 3, 1, 1, 3, 2, 3,
+     0, 3, 4, 3, 0, 1, 3, 4, 3, 1, 0, 4, 3, 3, 0, 3, 3, 1, 2, 1, 0, 0, 2, 0, 4, 3, 1, 2},
 };
 
 // Level 5 of chapter 1 teaches the colour clearer and bomb swap on these cells.

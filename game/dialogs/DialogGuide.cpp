@@ -33,12 +33,14 @@ constexpr float kCopyWidth = 0.97f;  // of a cell
 constexpr float kPictureScale = 0.8f;
 constexpr int kFingerZ = 5;
 
-// Where a lesson picture stands: x as a share of the width, y = H * ((1 - s) / 3 + yShare).
+// Where a lesson picture stands: x as a share of the width, y = H * ((1 - s) / 3 + yShare). The
+// lesson of 1-5 swaps on the board's top row, so its picture stands over the board's middle,
+// clear of the two pieces and of the star meter above the board.
 struct Placement {
   float x, y;
 };
 constexpr Placement kPlacement[5] = {
-    {0.55f, 0.7f}, {0.61f, 0.65f}, {0.5f, 0.65f}, {0.35f, 0.61f}, {0.63f, 0.76f}};
+    {0.55f, 0.7f}, {0.61f, 0.65f}, {0.5f, 0.65f}, {0.35f, 0.61f}, {0.5f, 0.59f}};
 }  // namespace
 
 // --- lessons

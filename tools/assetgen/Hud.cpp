@@ -6,6 +6,7 @@
 #include "Fruit.h"
 #include "UiKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -267,42 +268,81 @@ void pieceRow(cairo_t* cr, const std::string& codes, double x, double y, double 
   }
 }
 
+// The arrow between what the lesson's swap makes and what that gives.
+void lessonArrow(cairo_t* cr, double ax, double ay) {
+  cairo_move_to(cr, ax, ay - 5);
+  cairo_line_to(cr, ax + 18, ay - 5);
+  cairo_line_to(cr, ax + 18, ay - 13);
+  cairo_line_to(cr, ax + 32, ay);
+  cairo_line_to(cr, ax + 18, ay + 13);
+  cairo_line_to(cr, ax + 18, ay + 5);
+  cairo_line_to(cr, ax, ay + 5);
+  cairo_close_path(cr);
+  fillPattern(cr, vgrad(ay - 13, ay + 13, hex(0xffd070), hex(0xff8a00)));
+  cairo_set_line_width(cr, 2);
+  setColor(cr, hex(0x6e2c04));
+  cairo_stroke(cr);
+}
+
+// A lesson picture: the pieces the lesson's swap lines up (rows top first, in pieceRow's codes;
+// shapes side by side are separated by '|'), an arrow, what they give, and one line of text.
+// Each shows the move of its lesson on the board: a fruit to swap into a line of three, into four,
+// the L the swap makes (and a T, the other shape that gives a bomb), a fruit to swap into five,
+// and the colour clearer swapped with a bomb, which turns every fruit of the bomb's colour into
+// one.
 Image guidePicture(int lesson) {
   const int W = 360, H = 170;
   Image img = panelImage(W, H, 22);
   Pen cr(img);
   struct Lesson {
-    std::string a, b, text;
+    std::vector<std::string> rows;  // the shapes, each row top first
+    std::string gives, text;
+    double s;  // piece size of the shapes
   };
   const Lesson lessons[] = {
-      {"001", "0", "Swap two fruits to line up 3!"},
-      {"1121", "B", "Line up 4 for a striped fruit!"},
-      {"22.2", "H", "Make an L or T for a bomb fruit!"},
-      {"33033", "k", "Line up 5 for a rainbow orb!"},
-      {"AH", "", "Swap two specials for a mega blast!"},
+      {{"001"}, "0", "Swap two fruits to line up 3!", 50},
+      {{"1121"}, "B", "Line up 4 for a striped fruit!", 50},
+      {{"222|222", "..2|.2.", "..2|.2."}, "H", "Make an L or T for a bomb fruit!", 36},
+      {{"33333"}, "k", "Line up 5 for a rainbow orb!", 46},
+      {{"kG"}, "GGG", "Swap a rainbow orb with a bomb!", 46},
   };
   const Lesson& l = lessons[lesson];
-  const double s = 50, step = s * 0.92, arrow = 40;
-  double rowW = l.a.size() * step + (l.b.empty() ? 0 : arrow + l.b.size() * step);
-  double x0 = (W - 6 - rowW) / 2.0, y0 = 24;
-  pieceRow(cr, l.a, x0, y0, s);
-  if (!l.b.empty()) {
-    double ax = x0 + l.a.size() * step + 4, ay = y0 + s / 2;
-    cairo_move_to(cr, ax, ay - 5);
-    cairo_line_to(cr, ax + 18, ay - 5);
-    cairo_line_to(cr, ax + 18, ay - 13);
-    cairo_line_to(cr, ax + 32, ay);
-    cairo_line_to(cr, ax + 18, ay + 13);
-    cairo_line_to(cr, ax + 18, ay + 5);
-    cairo_line_to(cr, ax, ay + 5);
-    cairo_close_path(cr);
-    fillPattern(cr, vgrad(ay - 13, ay + 13, hex(0xffd070), hex(0xff8a00)));
-    cairo_set_line_width(cr, 2);
-    setColor(cr, hex(0x6e2c04));
-    cairo_stroke(cr);
-    pieceRow(cr, l.b, ax + arrow - 4, y0, s);
+  const double s = l.s, step = s * 0.92, arrow = 48, gap = 16, big = 50, bigStep = big * 0.92;
+  // The shapes, split on '|'.
+  std::vector<std::vector<std::string>> shapes;
+  for (const std::string& row : l.rows) {
+    size_t i = 0, k = 0;
+    for (;;) {
+      size_t bar = row.find('|', i);
+      if (shapes.size() <= k) shapes.emplace_back();
+      shapes[k].push_back(row.substr(i, bar == std::string::npos ? std::string::npos : bar - i));
+      if (bar == std::string::npos) break;
+      i = bar + 1;
+      ++k;
+    }
   }
-  drawTextFit(cr, l.text, (W - 6) / 2.0, y0 + s + 34, W - 60, inkStyle(23));
+  std::vector<double> widths;
+  double shapesW = 0;
+  for (const auto& shape : shapes) {
+    size_t cols = 0;
+    for (const auto& r : shape) cols = std::max(cols, r.size());
+    widths.push_back(cols * step);
+    shapesW += cols * step;
+  }
+  shapesW += gap * double(shapes.size() - 1);
+  const double shapesH = l.rows.size() * step + (s - step);
+  const double rowW = shapesW + arrow + l.gives.size() * bigStep;
+  const double x0 = (W - 6 - rowW) / 2.0, top = 14, band = std::max(shapesH, big);
+  double x = x0;
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    const double y0 = top + (band - shapesH) / 2;
+    for (size_t r = 0; r < shapes[k].size(); ++r) pieceRow(cr, shapes[k][r], x, y0 + r * step, s);
+    x += widths[k] + gap;
+  }
+  x -= gap;
+  lessonArrow(cr, x + 8, top + band / 2);
+  pieceRow(cr, l.gives, x + arrow, top + (band - big) / 2, big);
+  drawTextFit(cr, l.text, (W - 6) / 2.0, std::max(top + band + 24, 112.0), W - 60, inkStyle(23));
   return img;
 }
 

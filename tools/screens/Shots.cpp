@@ -191,11 +191,15 @@ void boosters(Studio& s) {
 
 // --- dialogs of a level
 
-// guide-1-1 and guide-1-5: the lesson guides, the second with its finger on the way.
+// guide-1-1, guide-1-3 and guide-1-5: the lesson guides, the last with its finger on the way.
 void lessons(Studio& s) {
   if (s.play(s.folders().levels, 1, 1, 2)) {
     s.h().step(60);
     s.shoot("guide-1-1-480x800.png");
+  }
+  if (s.play(s.folders().levels, 1, 3, 2)) {
+    s.h().step(60);
+    s.shoot("guide-1-3-480x800.png");
   }
   if (s.play(s.folders().levels, 1, 5, 2)) {
     s.h().step(110);
@@ -314,7 +318,7 @@ const std::vector<ShotGroup>& shotGroups() {
       {"effects", "effect-line-sweep, effect-bomb-blast, effect-colour-beam", &effects},
       {"hud", "hud-480x800, hud-768x1024, hud-1080x2340", &hud},
       {"boosters", "booster-chosen, booster-hammer, booster-shop, move-bonus", &boosters},
-      {"lessons", "guide-1-1, guide-1-5", &lessons},
+      {"lessons", "guide-1-1, guide-1-3, guide-1-5", &lessons},
       {"offers", "video-offer, rating-offer", &offers},
       {"progress",
        "fail-goals-left, score-goal, goal-dialog-record, fruit-exits-1-25, shop-coins-short, "

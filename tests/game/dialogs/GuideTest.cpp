@@ -217,6 +217,31 @@ TEST_F(GuideTest, AWrongSwapDuringTheLessonGetsASign) {
   }
 }
 
+// Each lesson teaches toward its level's goal: the line its swap makes is of the goal's fruit,
+// so the swap alone takes at least that line off the goal (the bricks of 1-5: at least one).
+TEST_F(GuideTest, TheLessonsSwapCountsTowardItsLevelsGoal) {
+  const struct {
+    int level;
+    const int* counter;  // the goal's count of pieces (or bricks) taken
+    int atLeast;         // taken by the swap's own line
+  } cases[] = {
+      {1, &Flag::num_usr_candy0, 3}, {2, &Flag::num_usr_candy1, 4}, {3, &Flag::num_usr_candy2, 5},
+      {4, &Flag::num_usr_candy3, 5}, {5, &Flag::num_usr_brick, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "1-" << c.level);
+    play(1, c.level);
+    h().step(20);
+    const auto& lesson = *DialogGuide::lessonOf(1, c.level);
+    EXPECT_EQ(*c.counter, 0);
+    swipe(lesson.first, lesson.firstTag == DialogGuide::kTagUp ? kUp : kRight);
+    ASSERT_EQ(GameScene::dialogGuide, nullptr);
+    driver->runUntilSettled();
+    EXPECT_GE(*c.counter, c.atLeast);
+    driver.reset();
+  }
+}
+
 TEST_F(GuideTest, OnlyTheFirstFiveLevelsOfChapterOneHaveAGuideAndAReplayShowsItAgain) {
   const struct {
     int chapter, level;
