@@ -135,6 +135,12 @@ class TheSet(unittest.TestCase):
             s[2].new, s[2].put = "lock", [([41], "l")]
             return s
 
+        def brought_in_twice():
+            s = run_of(3)
+            s[1].new, s[1].put = "lock", [([40], "l")]
+            s[2].new, s[2].put = "lock", [([41], "l")]
+            return s
+
         def two_hard():
             s = run_of(3)
             s[1].aim = s[2].aim = "hard"
@@ -156,6 +162,7 @@ class TheSet(unittest.TestCase):
              "1-2: brings in lock in a medium level"),
             ("an element used before its level", kind_before_its_intro(),
              "1-2: lock before the level that brings it in"),
+            ("an element brought in twice", brought_in_twice(), "1-3: brings in lock again"),
             ("two hard levels in a row", two_hard(), "1-2 and 1-3: two hard levels in a row"),
             ("a chapter that brings in one thing", one_thing_brought_in(),
              "chapter 1: 1 things brought in (at least 2)"),
