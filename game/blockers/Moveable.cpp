@@ -132,11 +132,12 @@ void Moveable1::doCrush() {
   Moveable2::make(GameScene::layerBarrier, cell->getPosition());
 
   // The second small creature lands on a neighbouring piece that is at rest and not about to be
-  // crushed (a creature never covers a cell whose piece is leaving).
+  // crushed (a creature never covers a cell whose piece is leaving), and never on a coil piece,
+  // as a jump never does: a hit there would wear the coil away from under the creature.
   std::vector<Cube*> free;
   for (const auto& d : kAround) {
     Cube* n = GameScene::getCube(cell->column + d[0], cell->row + d[1]);
-    if (!Cube::isExist(n) || n->hasWhat != Cube::kCandy) continue;
+    if (!Cube::isExist(n) || n->hasWhat != Cube::kCandy || n->beCoveredByStatic_Not) continue;
     Candy* p = GameScene::array_candy[n->column][n->row];
     if (!p || p->isReadyCrush || p->isBombing || p->moveState == 1) continue;
     free.push_back(n);

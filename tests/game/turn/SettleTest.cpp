@@ -179,6 +179,33 @@ TEST_F(TurnTest, ColourClearersFiredWithNoColourLeftSettle) {
   DialogGift::type_color = colour;
 }
 
+// Swap lists found on generated levels that once left a cell breaking a board rule (the board
+// check of every test reports it after the turn).
+TEST_F(TurnTest, SwapListsThatOnceBrokeABoardRuleKeepIt) {
+  struct Case {
+    const char* name;
+    int chapter, level;
+    long seed;
+    std::vector<std::pair<int, int>> swaps;
+  } cases[] = {
+      // A bomb splits a big creature; the second small one landed on a coil piece beside it, and
+      // the rest of the blast wore the coil away from under the creature.
+      {"small creature of a split on a coil piece", 2, 5, 1362, {{50, 51}, {50, 51}, {59, 68}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto o = PlayDriver::Options::forLevel(
+                       c.chapter, c.level, std::string(ORCH_FIXTURE_DIR) + "/levels/soak", c.seed)
+                       .withAssets(ORCH_ASSET_DIR);
+    PlayDriver game(o);
+    ASSERT_TRUE(game.started()) << game.error();
+    for (const auto& [a, b] : c.swaps) {
+      game.swap(a, b);
+      ASSERT_TRUE(game.settled()) << Fall::stillToDo();
+    }
+  }
+}
+
 // At rest means at rest: once the driver says a turn has settled, nothing on the board changes
 // by itself. A special of the last cascade may end its growth after the turn has ended, join a
 // line and blast with swaps already allowed; the turn is not at rest until that has run.
