@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <ostream>
+#include <regex>
 
 #include "engine/base/FileUtils.h"
 #include "game/board/GameScene.h"
@@ -12,6 +13,8 @@
 #include "game/level/Tools_ReadWrite.h"
 #include "game/shell/Flag.h"
 #include "game/turn/PlayDriver.h"
+#include "tools/level/DesignChecks.h"
+#include "tools/level/LevelFile.h"
 
 namespace levelkit {
 
@@ -76,9 +79,34 @@ bool fillPlays(const std::string& path, int chapter, int level) {
   files.setSearchPaths(paths);
   return plays;
 }
+
+// The cell a checker's message names first ("cell 85 ..."), or -1.
+int cellNamed(const std::string& message) {
+  static const std::regex kCell("cell (\\d{1,2})\\b");
+  std::smatch m;
+  if (!std::regex_search(message, m, kCell)) return -1;
+  const int k = std::stoi(m[1].str());
+  return k <= 80 ? k : -1;
+}
+
 }  // namespace
 
-int checkFiles(const std::vector<std::string>& paths, std::ostream& out) {
+std::vector<Problem> levelProblems(const std::string& path, const std::string& text, bool design) {
+  std::vector<Problem> out;
+  int chapter = 0, level = 0;
+  const bool placed = LevelChecker::levelFromPath(path, chapter, level);
+  for (const LevelProblem& p : LevelChecker::check(text, chapter, level))
+    out.push_back({p.line, cellNamed(p.message), p.message});
+  if (!out.empty()) return out;
+  if (design)
+    for (DesignProblem& p : designProblems(readLevel(text), text, chapter, level))
+      out.push_back({p.line, p.cell, std::move(p.message)});
+  if (placed && !fillPlays(path, chapter, level))
+    out.push_back({1, -1, "no fill offers a move: the game would not play this level"});
+  return out;
+}
+
+int checkFiles(const std::vector<std::string>& paths, std::ostream& out, bool design) {
   int problems = 0;
   for (const std::string& path : paths) {
     std::string text, error;
@@ -87,19 +115,16 @@ int checkFiles(const std::vector<std::string>& paths, std::ostream& out) {
       ++problems;
       continue;
     }
-    int chapter = 0, level = 0;
-    const bool placed = LevelChecker::levelFromPath(path, chapter, level);
-    std::vector<LevelProblem> found = LevelChecker::check(text, chapter, level);
-    for (const LevelProblem& p : found) {
-      out << LevelChecker::format(path, p) << "\n";
-      ++problems;
-    }
-    if (found.empty() && placed && !fillPlays(path, chapter, level)) {
-      out << path << ":1: no fill offers a move: the game would not play this level\n";
+    for (const Problem& p : levelProblems(path, text, design)) {
+      out << LevelChecker::format(path, {p.line, p.message}) << "\n";
       ++problems;
     }
   }
   return problems;
+}
+
+std::string formatText(const std::string& text) {
+  return writeLevel(readLevel(text));
 }
 
 }  // namespace levelkit

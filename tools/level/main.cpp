@@ -1,5 +1,5 @@
-// orchardale-level: the level kit. cells "LIST" | dump FILE | check FILE... |
-// render FILE [-o PNG] [--size WxH] [--seed S] | sheet DIR -o PNG
+// orchardale-level: the level kit. cells "LIST" | dump FILE | check [--design] FILE... | format
+// FILE | render FILE [-o PNG] [--size WxH] [--seed S] | sheet DIR -o PNG
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -24,6 +24,14 @@ int main(int argc, char** argv) {
   dump->add_option("FILE", dumpFile, "Level file")->required();
   CLI::App* check = cli.add_subcommand("check", "Check level files: FILE:LINE: problem");
   check->add_option("FILE", files, "Level files")->required();
+  bool design = false;
+  check->add_flag(
+      "--design", design,
+      "Also the design checks (budgets, goals a player can count, exits, bombs, columns)");
+  std::string formatFile;
+  CLI::App* format =
+      cli.add_subcommand("format", "Print a level file as the kit writes it (the editor's saves)");
+  format->add_option("FILE", formatFile, "Level file")->required();
   levelkit::RenderRequest render;
   const std::string installed = ox::installedDataDir("orchardale");  // an installed kit
   const std::string assets = installed.empty() ? ORCH_ASSET_DIR : installed + "/assets";
@@ -48,11 +56,21 @@ int main(int argc, char** argv) {
     std::cout << levelkit::cellsJson(list) << "\n";
     return 0;
   }
-  if (dump->parsed()) {
+  if (dump->parsed() || format->parsed()) {
+    const std::string& file = dump->parsed() ? dumpFile : formatFile;
     std::string text, error;
-    if (!ox::readWholeFile(dumpFile, text, &error, LevelChecker::kMaxFileBytes)) {
-      std::fprintf(stderr, "%s: %s\n", dumpFile.c_str(), error.c_str());
+    if (!ox::readWholeFile(file, text, &error, LevelChecker::kMaxFileBytes)) {
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
       return 2;
+    }
+    if (format->parsed()) {
+      // Only a file the game would read as it is: a broken one is named, never rewritten.
+      const auto problems = LevelChecker::check(text);
+      for (const LevelProblem& p : problems)
+        std::fprintf(stderr, "%s\n", LevelChecker::format(file, p).c_str());
+      if (!problems.empty()) return 1;
+      std::cout << levelkit::formatText(text);
+      return 0;
     }
     std::cout << levelkit::dumpJson(text) << "\n";
     return 0;
@@ -79,5 +97,5 @@ int main(int argc, char** argv) {
     return levelkit::renderLevel(render, std::cerr);
   }
   if (sheet->parsed()) return levelkit::renderSheet(sheetDir, sheetOut, assets, std::cerr);
-  return levelkit::checkFiles(files, std::cout) == 0 ? 0 : 1;
+  return levelkit::checkFiles(files, std::cout, design) == 0 ? 0 : 1;
 }
