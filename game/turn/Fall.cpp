@@ -56,7 +56,9 @@ void GameScene::makeAllFall() {
       Candy* p = cell->getCandy();
       if (!canFallFrom(p)) continue;
       if (cell->isDoorIn) {
-        Fall::One_tranFall(p);
+        // Through the portal; when its exit cannot take the piece, straight down into the cells
+        // under the entry, which nothing else can fill.
+        if (!Fall::One_tranFall(p)) Fall::strFallFrom(p, cell);
       } else if (!Fall::strFallFrom(p, cell)) {
         Fall::diagFallFrom(p, cell);
       }

@@ -117,6 +117,15 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
         {64, 73}, {34, 35}, {32, 31}, {73, 72}, {34, 43}, {21, 22}, {32, 41}, {25, 26},
         {42, 33}, {66, 75}, {15, 6},  {15, 14}, {30, 39}, {14, 23}, {32, 23}},
        true},
+      // A portal whose entry has a cell under it: with the exit filled, the cells under the
+      // entry waited for a straight fall from it that the fall pass never made.
+      {"cells under a portal entry whose exit is filled",
+       std::string(ORCH_FIXTURE_DIR) + "/levels/soak",
+       2,
+       4,
+       409,
+       {{52, 61}},
+       true},
       // The turn ends while the bomb of its last cascade still grows, and the virus shooter's
       // shot takes that bomb: its growth never ends, and no fall pass ran again.
       {"virus shot at a special still growing",
