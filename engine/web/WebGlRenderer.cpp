@@ -214,13 +214,16 @@ void WebGlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex
     v = clipped_.data();
     count = clipped_.size();
   }
-  const GLuint tex = texture ? glTexture(texture) : white_;
+  bool opaque = true;
+  const GLuint tex = texture ? glTexture(texture, opaque) : white_;
   if (!tex) return;
-  if (batches_.empty() || batches_.back().texture != tex)
-    batches_.push_back({tex, int(vertices_.size()), 0});
+  const bool additive = blend == BlendMode::Additive;
+  opaque = opaque && !additive;
+  for (size_t i = 0; i < count && opaque; ++i) opaque = v[i].color.a == 255;
+  if (batches_.empty() || batches_.back().texture != tex || batches_.back().opaque != opaque)
+    batches_.push_back({tex, int(vertices_.size()), 0, opaque});
   batches_.back().count += int(count);
   const Affine& m = toCanvas_;
-  const bool additive = blend == BlendMode::Additive;
   const size_t base = vertices_.size();
   vertices_.resize(base + count);
   for (size_t i = 0; i < count; ++i) {
@@ -238,7 +241,7 @@ void WebGlRenderer::addTriangles(Texture* texture, BlendMode blend, const Vertex
   }
 }
 
-GLuint WebGlRenderer::glTexture(Texture* t) {
+GLuint WebGlRenderer::glTexture(Texture* t, bool& opaque) {
   Cached& c = textures_[t->serial()];
   if (!c.texture) {
     if (!t->hasPixels() && !TextureCache::reloadPixels(t)) {
@@ -247,8 +250,10 @@ GLuint WebGlRenderer::glTexture(Texture* t) {
     }
     const std::vector<uint8_t>& px = t->pixels();
     premultiplied_.resize(px.size());
+    c.opaque = true;
     for (size_t i = 0; i + 3 < px.size(); i += 4) {
       const uint8_t a = px[i + 3];
+      c.opaque = c.opaque && a == 255;
       premultiplied_[i] = times(px[i], a);
       premultiplied_[i + 1] = times(px[i + 1], a);
       premultiplied_[i + 2] = times(px[i + 2], a);
@@ -267,6 +272,7 @@ GLuint WebGlRenderer::glTexture(Texture* t) {
     if (!t->path().empty()) t->releasePixels();
   }
   c.lastFrame = frame_;
+  opaque = c.opaque;
   const int smooth = t->isSmooth() ? 1 : 0;
   if (smooth != c.smooth) {
     glBindTexture(GL_TEXTURE_2D, c.texture);
@@ -346,13 +352,27 @@ void WebGlRenderer::endFrame() {
     glUniform2f(scaleUniform_, 2.0f / float(canvasW_), -2.0f / float(canvasH_));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    // One buffer kept on the GPU, grown when a frame needs more.
+    const size_t bytes = vertices_.size() * sizeof(GlVertex);
+    if (bytes > bufferBytes_) {
+      bufferBytes_ = std::max(bytes + bytes / 2, size_t(64) << 10);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
     glActiveTexture(GL_TEXTURE0);
+    bool blending = true;
     for (const Batch& b : batches_) {
+      if (b.opaque == blending) {
+        blending = !b.opaque;
+        if (blending)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
+      }
       glBindTexture(GL_TEXTURE_2D, b.texture);
       glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
+    if (!blending) glEnable(GL_BLEND);
     calls_ = int(batches_.size());
     std::swap(record_, last_);
     std::swap(pieces_, lastPieces_);

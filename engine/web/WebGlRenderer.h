@@ -74,14 +74,16 @@ class WebGlRenderer : public Renderer {
   struct Batch {
     unsigned texture;
     int first, count;
+    bool opaque;  // every fragment opaque: drawn without blending (no read of the canvas)
   };
   void addTriangles(Texture* texture, BlendMode blend, const Vertex* v, size_t count);
-  unsigned glTexture(Texture* t);
+  unsigned glTexture(Texture* t, bool& opaque);
   void evictUnused();
 
   int context_ = 0;
   unsigned program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0;
   int scaleUniform_ = -1;
+  size_t bufferBytes_ = 0;  // the vertex buffer's size on the GPU
   int canvasW_ = 1, canvasH_ = 1;
   Affine view_, output_;
   int outX_ = 0, outY_ = 0, outW_ = 1, outH_ = 1;
@@ -105,7 +107,8 @@ class WebGlRenderer : public Renderer {
     unsigned texture = 0;
     uint64_t lastFrame = 0;
     int smooth = -1;
-    bool kept = false;  // of a texture kept decoded: never freed for want of use
+    bool kept = false;    // of a texture kept decoded: never freed for want of use
+    bool opaque = false;  // every texel has alpha 255
   };
   std::unordered_map<uint64_t, Cached> textures_;  // by texture serial
   std::vector<uint8_t> premultiplied_;             // scratch for uploads
