@@ -466,7 +466,10 @@ def write_report(args, levels, plan, described, by_player, players, verdict, res
         "per level: " + ", ".join(f"{games[p]} {p}" for p in players) + ". The players are the "
         "bot's models ([docs/bot.md](../bot.md)): greedy never thinks and never uses a booster; "
         "new, regular and skilled think before each swap (the clock of timed levels runs) and "
-        "spend the boosters they hold. Win rates in %, each with its 95 % interval (Wilson) in "
+        "spend the boosters they hold; the new player begins every game with a fresh store's "
+        "two of each, which a real player has only on the first levels, so beyond chapter 1's "
+        "first ten its rates are an upper bound. Win rates in %, each with its 95 % interval "
+        "(Wilson) in "
         "brackets. The aims are set on the **regular** player: a level is in band when the "
         "interval of its regular win rate lies inside the band of its aim. *Left* is the mean "
         "(median) of the moves or seconds left at a regular win; stars are the regular's.",
