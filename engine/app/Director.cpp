@@ -71,11 +71,33 @@ void Director::switchScene() {
 
 void Director::mainLoop(bool draw) {
   if (!animating_ || ended_) return;
+  if (aheadAsked_) runAheadNow();
+  if (!animating_ || ended_) return;
+  tick(true, draw);
+}
+
+void Director::runAhead(std::function<bool()> more, int most, std::function<void()> done) {
+  ahead_ = {std::move(more), most, std::move(done)};
+  aheadAsked_ = true;
+}
+
+void Director::runAheadNow() {
+  RunAhead a = std::move(ahead_);
+  ahead_ = {};
+  aheadAsked_ = false;
+  runningAhead_ = true;
+  for (int i = 0; i < a.most && animating_ && !ended_ && a.more && a.more(); ++i)
+    tick(false, false);
+  runningAhead_ = false;
+  if (a.done) a.done();
+}
+
+void Director::tick(bool input, bool draw) {
   ++frames_;
   scheduler_.setFrame(frames_);
   actions_.setFrame(frames_);
   if (next_) switchScene();
-  if (view_) view_->pollEvents();
+  if (input && view_) view_->pollEvents();
   const float dt = static_cast<float>(interval_);
   if (animating_) {
     actions_.update(dt);
@@ -101,6 +123,12 @@ void Director::drawScene() {
 }
 
 void Director::reset() {
+  if (aheadAsked_) {
+    std::function<void()> done = std::move(ahead_.done);
+    ahead_ = {};
+    aheadAsked_ = false;
+    if (done) done();
+  }
   if (next_) {
     next_->release();
     next_ = nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/app/View.h"
@@ -53,6 +54,13 @@ class Director {
   // One frame of fixed length (the animation interval). Does nothing while the loop is stopped.
   // draw false: the frame is updated but not drawn (a window loop catching up with the clock).
   void mainLoop(bool draw = true);
+  // Asks the next frame to first run, one after another, up to `most` frames of its own with
+  // no input and no drawing, as long as `more()` answers true before each: a wait the player
+  // skips is played out at once, frame by frame as it would have run, so it ends the same way.
+  // `done` is called when they have run (or when reset drops the request). A second request
+  // while one waits replaces it.
+  void runAhead(std::function<bool()> more, int most, std::function<void()> done = {});
+  bool isRunningAhead() const { return runningAhead_; }
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
@@ -79,6 +87,9 @@ class Director {
   // Takes the running scene out of play (exit and clean-up) and hands back its reference.
   Scene* retireRunningScene();
   void drawScene();
+  // The body of a frame; input is read only when `input` is true.
+  void tick(bool input, bool draw);
+  void runAheadNow();
 
   View* view_ = nullptr;
   Scene* running_ = nullptr;
@@ -89,6 +100,13 @@ class Director {
   bool ended_ = false;
   bool stats_ = false;
   uint64_t frames_ = 0;
+  struct RunAhead {
+    std::function<bool()> more;
+    int most = 0;
+    std::function<void()> done;
+  };
+  RunAhead ahead_;
+  bool aheadAsked_ = false, runningAhead_ = false;
   int drawCalls_ = 0;
   Scheduler scheduler_;
   ActionManager actions_;

@@ -1,5 +1,6 @@
-// GameScene touches: picking a piece, the half-cell drag that chooses its neighbour, the blocked
-// nudge across a wall, the swap request, the back key, and the slow exchange of the reshuffle.
+// GameScene touches: the tap that skips bonus time, picking a piece, the half-cell drag that
+// chooses its neighbour, the blocked nudge across a wall, the swap request, the back key, and the
+// slow exchange of the reshuffle.
 //
 // Sections: touch began; touch moved; touch ended; directions and walls; back key; reshuffle
 // exchange.
@@ -13,6 +14,7 @@
 #include "game/shell/Flag.h"
 #include "game/turn/GameSwap.h"
 #include "game/turn/Match.h"
+#include "game/turn/MoveBonus.h"
 
 namespace {
 constexpr int kSoundPick = 31;
@@ -24,6 +26,11 @@ constexpr float kReshuffleSlide = 0.75f;
 // --- touch began
 
 bool GameScene::onTouchBegan(ox::Touch* touch, ox::Event*) {
+  // Bonus time: a tap plays the rest of it out at once, with the same blasts, score and stars.
+  if (MoveBonus::flag_movebonus && (STATE_OF_GAME == 1 || pendingEnd == Flag::kEndWinPending)) {
+    MoveBonus::skip();
+    return true;
+  }
   if (STATE_OF_GAME != 1) return false;
   Match::stopMatch();
   touchBeganPos = touch->getLocation();

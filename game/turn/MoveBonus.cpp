@@ -1,13 +1,14 @@
 // MoveBonus: the banner, the targets, the streaks and conversions, and the firing of the
 // targets until none is left.
 //
-// Sections: statics and targets; start; target list; streaks and conversion; timer.
+// Sections: statics and targets; start; the skip; target list; streaks and conversion; timer.
 #include "game/turn/MoveBonus.h"
 
 #include <algorithm>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/app/Director.h"
 #include "engine/media/MotionStreak.h"
 #include "game/board/Candy.h"
 #include "game/board/Cube.h"
@@ -22,6 +23,7 @@ bool MoveBonus::flag_movebonus = false;
 bool MoveBonus::is_movebonus_doing = false;
 ox::Vec2 MoveBonus::p_mt;
 std::vector<Candy*> MoveBonus::list_target;
+bool MoveBonus::skipping = false;
 
 namespace {
 constexpr int kSoundBonus = 14;
@@ -117,6 +119,34 @@ MoveBonus* MoveBonus::make(ox::Node* layer, ox::Vec2 position) {
   getMoveBonusList();
   b->schedule([b](float dt) { b->update_sec(dt); }, effects::kTick, kTimerKey);
   return b;
+}
+
+// --- the skip
+
+void MoveBonus::skip() {
+  ox::Director* d = ox::Director::getInstance();
+  if (d->isRunningAhead() || skipping) return;
+  ox::Node* layer = GameScene::layerAnimation_2;
+  MoveBonus* bonus = nullptr;
+  if (layer)
+    for (ox::Node* n : layer->getChildren())
+      if ((bonus = dynamic_cast<MoveBonus*>(n))) break;
+  if (!bonus) return;
+  skipping = true;
+  const bool sound = Flag::flag_en_sound;
+  Flag::flag_en_sound = false;  // a burst of every blast's sound at once is only noise
+  ox::RefPtr<MoveBonus> keep(bonus);
+  d->runAhead(
+      // On until the win is about to open its dialog (the state machine's 3).
+      [keep] {
+        return keep->isRunning() &&
+               (GameScene::STATE_OF_GAME == 1 || GameScene::STATE_OF_GAME == 0);
+      },
+      kSkipFrames,
+      [sound] {
+        Flag::flag_en_sound = sound;
+        skipping = false;
+      });
 }
 
 // --- target list

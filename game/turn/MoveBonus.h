@@ -33,6 +33,8 @@ class MoveBonus : public ox::Sprite {
   // The targets, each held by a reference until it leaves the list (addTarget, removeTarget,
   // clearTargets).
   static std::vector<Candy*> list_target;
+  // A skip asked for and not played out yet.
+  static bool skipping;
   // ===== end of statics =====
 
   // Ticks of the timer between two streaks, and between two fired targets.
@@ -59,6 +61,13 @@ class MoveBonus : public ox::Sprite {
   // Some target is still a plain piece.
   static bool hasNormalCandy();
   void update_sec(float dt);
+  // A tap in bonus time: the rest of it (and the wait before the win dialog) is played out at
+  // once, frame by frame without drawing or sound, so that it ends with the same blasts, score
+  // and stars as when watched; the win dialog opens on the next frame. Nothing when no bonus
+  // runs or a skip is under way.
+  static void skip();
+  // The most frames a skip plays out: two minutes of the game's time.
+  static constexpr int kSkipFrames = 60 * 120;
   // The level's scene goes: the targets are given up with it.
   void onExit() override;
 

@@ -106,12 +106,16 @@ int runHeadless(const DesktopOptions& o, const ReplayFile* replay) {
   ox::Headless h(app, ho);
   if (!h.launched() || launchLevelRefused(o)) return 1;
   size_t next = 0;
-  for (long f = 1; f <= frames; ++f) {
+  // Frames are counted as the director runs them: a wait the player skipped (a tap in bonus
+  // time) runs many in one step, and the input after it keeps to its recorded frames.
+  ox::Director* d = ox::Director::getInstance();
+  const long first = long(d->getTotalFrames());
+  for (long f = 1; f <= frames; f = long(d->getTotalFrames()) - first + 1) {
     while (next < events.size() && events[next].frame <= f) h.view()->queue(events[next++].event);
     h.step(1);
     // The level's board is built on the first frame.
     if (f == 1 && launchLevelRefused(o)) return 1;
-    if (ox::Director::getInstance()->isEnded()) break;
+    if (d->isEnded()) break;
   }
   if (!o.screenshot.empty() && !h.view()->saveScreenshot(o.screenshot)) {
     std::fprintf(stderr, "%s: cannot write the screenshot\n", o.screenshot.c_str());

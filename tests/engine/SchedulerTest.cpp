@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/base/Clock.h"
+#include "engine/input/EventDispatcher.h"
 
 using namespace ox;
 
@@ -248,4 +250,55 @@ TEST_F(EngineTest, UpdatesChangedByAnEarlierUpdateWithinTheFrame) {
   first->resume();
   harness->step(1);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "paused"}));
+}
+
+// A frame asked to run ahead first runs frames of its own, as many as `more` allows and at most
+// `most`: each one a whole frame of actions, timers and the clock, but without input; input queued
+// meanwhile is read by the frame itself afterwards. `done` comes after them, and also when a reset
+// drops a request that never ran.
+TEST_F(EngineTest, AFrameRunsAheadWithoutInputAsLongAsAsked) {
+  Node* n = Node::create();
+  scene()->addChild(n);
+  auto* l = EventListenerTouchOneByOne::create();
+  uint64_t touchedOnFrame = 0;
+  l->onTouchBegan = [&](Touch*, Event*) {
+    touchedOnFrame = director()->getTotalFrames();
+    return true;
+  };
+  director()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+  int centis = 0;
+  n->schedule([&](float) { ++centis; }, 0.01f, "cs");
+  harness->step(1);
+  const struct {
+    int until, most, ran;  // more() holds while fewer than `until` frames ran ahead
+  } cases[] = {{30, 100, 30}, {100, 12, 12}, {0, 50, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "until " << c.until << ", most " << c.most);
+    const uint64_t frame = harness->frame();
+    const double clockWas = ox::clock().now();
+    const int centisWas = centis;
+    int ran = 0, asked = 0, done = 0;
+    director()->runAhead(
+        [&] {
+          ++asked;
+          EXPECT_TRUE(director()->isRunningAhead());
+          return ran++ < c.until;
+        },
+        c.most, [&] { ++done; });
+    harness->touchDown({10, 10});
+    EXPECT_EQ(done, 0) << "nothing runs before the next frame";
+    harness->step(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(director()->isRunningAhead());
+    EXPECT_EQ(harness->frame(), frame + uint64_t(c.ran) + 1);
+    EXPECT_NEAR(ox::clock().now() - clockWas, (c.ran + 1) / 60.0, 1e-6);
+    EXPECT_NEAR(centis - centisWas, (c.ran + 1) * 100 / 60, 2) << "timers kept their rates";
+    EXPECT_EQ(touchedOnFrame, harness->frame()) << "the frame's own input, after the run";
+    harness->touchUp({10, 10});
+    harness->step(1);
+  }
+  int dropped = 0;
+  director()->runAhead([] { return true; }, 10, [&] { ++dropped; });
+  harness.reset();
+  EXPECT_EQ(dropped, 1) << "a reset drops the request and says so";
 }

@@ -528,7 +528,9 @@ TEST_F(AssetLoadTest, BlockerPortalAndFruitLevelsLoadEveryAssetTheyAskFor) {
        End::Lose},
       {"creatures and creams", fixtureLevels("blockers"), 2, 12, true, 6, End::None},
       {"fruit, bricks, creams and a king goal", fixtureLevels("good"), 2, 5, true, 8, End::None},
-      {"portal past hidden cells", fixtureLevels("turn"), 2, 5, true, 6, End::Pause},
+      // Four swaps: the layout's timer bomb, if no blast takes it, ends the level on the fifth
+      // turn, and the pause dialog is for a level still in play.
+      {"portal past hidden cells", fixtureLevels("turn"), 2, 5, true, 4, End::Pause},
       {"walls", fixtureLevels("turn"), 2, 3, false, 4, End::None},
       {"two fruits over hidden cells", fixtureLevels("board"), 9, 9, false, 8, End::Win},
       {"colour goals and a king", fixtureLevels("goals"), 9, 1, true, 6, End::Win},

@@ -249,14 +249,17 @@ void Crush_KingSpecial::removeKingCandy() {
 
 void Crush_KingSpecial::crushOne() {
   if (!kingRemoved) removeKingCandy();
+  // Specials an earlier blast has already set off (or taken) leave the list at once: each turn of
+  // the timer sets off one that still stands, and the board never waits on one already gone.
+  std::erase_if(listCrushCandy, [](Candy* p) {
+    return p->isBombing || !Tools::hasElement(GameScene::list_Candy, p);
+  });
   if (!listCrushCandy.empty()) {
     const int pick = Tools::getRandom(int(listCrushCandy.size()));
     Candy* p = listCrushCandy[size_t(pick)];
-    if (p->isNormal() && Tools::hasElement(GameScene::list_Candy, p)) {
+    if (p->isNormal()) {
       listCrushCandy.erase(listCrushCandy.begin() + pick);
       p->doCrush();
-    } else if (p->isBombing || !Tools::hasElement(GameScene::list_Candy, p)) {
-      listCrushCandy.erase(listCrushCandy.begin() + pick);
     }
   }
   if (listCrushCandy.empty()) done();

@@ -4,6 +4,7 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/app/Director.h"
@@ -240,6 +241,33 @@ TEST_F(GuideTest, TheLessonsSwapCountsTowardItsLevelsGoal) {
     EXPECT_GE(*c.counter, c.atLeast);
     driver.reset();
   }
+}
+
+// The lesson of 1-5 sets off every lemon as a bomb. Their blasts set off one another, and the
+// board, nearly empty, must not then stand still while the combination goes through the bombs
+// already gone one at a time: the refill follows the last blast. Measured in the game's frames:
+// the longest stretch in which no piece moves and none comes or goes, on a board less than half
+// full.
+TEST_F(GuideTest, TheGuidedCombinationOfOneFiveRefillsSoonAfterItsLastBlast) {
+  play(1, 5);
+  h().step(20);
+  swipe(9, kRight);
+  ASSERT_EQ(GameScene::dialogGuide, nullptr);
+  int longest = 0, still = 0, frames = 0;
+  size_t lastCount = GameScene::list_Candy.size();
+  const size_t full = lastCount;
+  for (; frames < 60 * 30 && !driver->settled(); ++frames) {
+    h().step(1);
+    bool moving = false;
+    for (Candy* p : GameScene::list_Candy) moving = moving || p->getNumberOfRunningActions() > 0;
+    const size_t count = GameScene::list_Candy.size();
+    still = !moving && count == lastCount && 2 * count < full ? still + 1 : 0;
+    longest = std::max(longest, still);
+    lastCount = count;
+  }
+  ASSERT_TRUE(driver->settled());
+  EXPECT_LE(longest, 48) << "frames of a still, nearly empty board";
+  EXPECT_GE(Flag::num_usr_brick, 1);
 }
 
 TEST_F(GuideTest, OnlyTheFirstFiveLevelsOfChapterOneHaveAGuideAndAReplayShowsItAgain) {

@@ -1,9 +1,12 @@
 // The move bonus on a won level: the targets it chooses, the streaks that turn them into specials
 // while the counter runs down, the firing until no target is left, and the win after it.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/board/Candy.h"
 #include "game/board/Tools.h"
+#include "game/dialogs/DialogSuccess.h"
 #include "game/turn/MoveBonus.h"
 #include "tests/game/turn/MagicTestSupport.h"
 
@@ -145,4 +148,79 @@ TEST_F(MoveBonusTest, PiecesUnderABlockerOrACoilAreNeverChosen) {
     }
   }
   EXPECT_EQ(int(MoveBonus::list_target.size()), plain);
+}
+
+// Bonus time for many moves is long to watch: a tap plays the rest of it out at once. Whenever
+// the tap comes (under the banner, among the streaks, while the specials fire, in the wait
+// before the dialog), the win dialog opens at once with the score, the stars and the board the
+// watched bonus ends with, on the same frame of the game's time, and with its own sound.
+TEST_F(MoveBonusTest, ATapFinishesBonusTimeAtOnceWithTheSameResult) {
+  constexpr int kWatched = -1, kInTheWait = -2;
+  struct Result {
+    uint64_t dialogFrame = 0;  // frames from the level's start to the win dialog
+    int score = 0, stars = 0, storedStars = -1, movesLeft = -1;
+    std::string board;
+    int winSounds = 0;
+    int framesAfterTap = -1;  // frames from the finger's lift to the dialog
+  };
+  // Plays fixture level `level` to a win with `left` moves (seconds) left and taps the board
+  // `tapAfter` frames after the bonus started (or 10 frames into the wait before the dialog).
+  auto winAndTap = [this](int level, int left, int tapAfter) {
+    Result r;
+    play(level);
+    const uint64_t start = h().frame();
+    if (!winWith(left)) return r;
+    if (tapAfter != kWatched) {
+      if (tapAfter == kInTheWait) {
+        h().stepUntil([this] { return scene()->pendingEnd == Flag::kEndWinPending; }, 60 * 90);
+        h().step(10);
+      } else {
+        h().step(tapAfter);
+      }
+      EXPECT_EQ(GameScene::dialogSuccess, nullptr) << "the tap comes before the dialog";
+      tap(GameScene::getCube(40)->getPosition());
+      r.framesAfterTap = 0;
+      while (!GameScene::dialogSuccess && r.framesAfterTap < 10) {
+        h().step(1);
+        ++r.framesAfterTap;
+      }
+    }
+    if (!h().stepUntil([] { return GameScene::dialogSuccess != nullptr; }, 60 * 120)) return r;
+    r.dialogFrame = h().frame() - start;
+    r.score = Flag::num_usr_score;
+    r.stars = Flag::getStarRate();
+    r.storedStars = DataLevel::getLevelData(kChapter, level, 4);
+    r.movesLeft = Flag::num_usr_movetime;
+    r.board = BoardSetup::describe();
+    h().step(1);
+    r.winSounds = plays(13);
+    return r;
+  };
+  const struct {
+    const char* name;
+    int level, left, tapAfter;
+  } cases[] = {
+      {"under the banner", 3, 21, 5},
+      {"among the streaks", 3, 21, 200},
+      {"while the specials fire", 3, 21, 700},
+      {"in the wait before the dialog", 3, 21, kInTheWait},
+      {"among a timed level's streaks", 2, 40, 120},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result watched = winAndTap(c.level, c.left, kWatched);
+    ASSERT_NE(watched.dialogFrame, 0u);
+    const Result skipped = winAndTap(c.level, c.left, c.tapAfter);
+    ASSERT_NE(skipped.dialogFrame, 0u);
+    EXPECT_EQ(skipped.framesAfterTap, 0) << "the dialog is up as the finger lifts";
+    EXPECT_EQ(skipped.dialogFrame, watched.dialogFrame) << "the same frame of the game's time";
+    EXPECT_EQ(skipped.score, watched.score);
+    EXPECT_EQ(skipped.stars, watched.stars);
+    EXPECT_EQ(skipped.storedStars, skipped.stars) << "the win is saved";
+    EXPECT_EQ(skipped.movesLeft, watched.movesLeft);
+    EXPECT_EQ(skipped.board, watched.board);
+    EXPECT_TRUE(Flag::flag_en_sound) << "sound is back after the skip";
+    EXPECT_EQ(skipped.winSounds, watched.winSounds) << "the win dialog's own sounds";
+    EXPECT_FALSE(MoveBonus::skipping);
+  }
 }
