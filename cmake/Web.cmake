@@ -111,3 +111,66 @@ add_custom_command(
   COMMENT "Packing the browser edition's files"
   VERBATIM)
 add_custom_target(orchardale-pack ALL DEPENDS ${CMAKE_BINARY_DIR}/pack-report.json)
+
+# The level editor's program (host/web/editor/editor.html): the game core and its level reader and
+# checker, the level kit's writer and design checks, the bot's players and summary, called from
+# the editor's web workers. It draws nothing and keeps no progress; the assets it reads (the sprite
+# sizes the goal panel lays out with, as the desktop bot reads them) are its own package.
+file(GLOB ORCH_EDITOR_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/engine/base/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/actions/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/scene/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/input/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/app/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/render/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/audio/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/media/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/widgets/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/host/bridge/*.cpp
+  ${CMAKE_SOURCE_DIR}/tools/bot/*.cpp
+  ${CMAKE_SOURCE_DIR}/tools/editor/*.cpp)
+list(REMOVE_ITEM ORCH_EDITOR_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Settings.cpp
+     ${CMAKE_SOURCE_DIR}/tools/bot/main.cpp)
+list(APPEND ORCH_EDITOR_SOURCES ${ORCH_WEB_GAME_SOURCES} ${CMAKE_SOURCE_DIR}/game/turn/PlayDriver.cpp
+     ${CMAKE_SOURCE_DIR}/game/turn/PlayDriverMagic.cpp ${CMAKE_SOURCE_DIR}/game/turn/BoardSetup.cpp
+     ${CMAKE_SOURCE_DIR}/tools/level/LevelKit.cpp ${CMAKE_SOURCE_DIR}/tools/level/LevelFile.cpp
+     ${CMAKE_SOURCE_DIR}/tools/level/DesignChecks.cpp)
+add_executable(orchardale-editor ${ORCH_EDITOR_SOURCES})
+target_include_directories(orchardale-editor PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(orchardale-editor SYSTEM PRIVATE ${ORCH_WEB_DEPS}
+                           ${CMAKE_SOURCE_DIR}/engine/web/compat)
+target_compile_options(orchardale-editor PRIVATE -Wall -Wextra -Wno-unused-parameter
+                       -Wno-unused-const-variable)
+if(ORCH_WERROR)
+  target_compile_options(orchardale-editor PRIVATE -Werror)
+endif()
+target_link_options(orchardale-editor PRIVATE
+  "SHELL:-s ENVIRONMENT=web,worker"
+  "SHELL:-s MODULARIZE=1"
+  "SHELL:-s EXPORT_NAME=OrchardaleEditor"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s INITIAL_MEMORY=67108864"
+  "SHELL:-s FORCE_FILESYSTEM=1"
+  "SHELL:-s MIN_WEBGL_VERSION=2"
+  "SHELL:-s MAX_WEBGL_VERSION=2"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_orch_editor_read,_orch_editor_write,_orch_editor_check,_orch_editor_load,_orch_editor_game,_orch_editor_summary"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+  "SHELL:--preload-file ${ORCH_PREBUILT_ASSETS}@/assets"
+  "SHELL:--exclude-file ${ORCH_PREBUILT_ASSETS}/music")
+set_target_properties(orchardale-editor PROPERTIES SUFFIX ".js")
+# The editor's page, script and workers beside the game's page, with the sprites it draws the
+# board with (the generated images as they are).
+file(GLOB ORCH_EDITOR_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/web/editor/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/editor/.copied
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/editor/sprites
+  COMMAND ${CMAKE_COMMAND} -E copy ${ORCH_EDITOR_PAGE} ${CMAKE_BINARY_DIR}/editor/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/editor/editor.html ${CMAKE_BINARY_DIR}/editor.html
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORCH_PREBUILT_ASSETS} ${CMAKE_BINARY_DIR}/editor/sprites
+  COMMAND ${CMAKE_COMMAND} -E remove_directory ${CMAKE_BINARY_DIR}/editor/sprites/music
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/editor/.copied
+  DEPENDS ${ORCH_EDITOR_PAGE} ${ORCH_WEB_PACKED}
+  COMMENT "Copying the level editor's page"
+  VERBATIM)
+add_custom_target(orchardale-editor-page ALL DEPENDS ${CMAKE_BINARY_DIR}/editor/.copied orchardale-editor)

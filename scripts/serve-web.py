@@ -75,7 +75,8 @@ def main():
     directory = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8460
     server = make_server(directory, port)
-    print(f"Orchardale in the browser: http://127.0.0.1:{server.server_address[1]}/ "
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    print(f"Orchardale in the browser: {base}\nThe level editor: {base}editor.html "
           "(Ctrl+C stops the server)", flush=True)
     try:
         server.serve_forever()
