@@ -28,8 +28,14 @@ LATER = [re.compile(r"^/assets/music/.*\.mp3$"), re.compile(r"^/assets/scene([1-
 # The loading art the page shows before the game runs, as the game's own preload scene lays it out;
 # the page hands the same files to the game, so they are not in the package.
 LOADING_ART = ["loading.jpg", "loading_text.png", "loading_back.png", "loading_bar.png"]
+# What the home scene needs, the first package (the rest of the menus and chapter 1 come second):
+# the preload scene's sheets in the order it loads them, each page image before its sheet (a sheet
+# is there whole once its file is), and the home scene's own pictures and particles.
+SHEETS = ["Orchardale-tilex-elements", "Orchardale-tilex-border", "Orchardale-tilex-barrier",
+          "csb_effect1/effect", "Orchardale-tilex-chp", "Orchardale-tilex-gamescene"]
+HOME_FILES = ["sp_bright.png", "particle_home_star.plist", "fx_star.png"]
 ICON_SIZES = [192, 512]
-HASHED = re.compile(r"^(orchardale(-page|-core|-later)?|loading(_text|_back|_bar)?|icon-\d+)"
+HASHED = re.compile(r"^(orchardale(-page|-home|-core|-later)?|loading(_text|_back|_bar)?|icon-\d+)"
                     r"\.[0-9a-f]{10}\.[a-z]+(\.br|\.gz)?$")
 PACK_MAGIC = b"ORCHPAK1"
 
@@ -40,7 +46,8 @@ def digest(data):
 
 class Quantizer:
     """Reduces RGBA images to palettes with pngquant (kept where it would not do or would not
-    help), caching the results by the input's hash."""
+    help), then stores the larger ones in fewer bytes with zopflipng (the same pixels), caching
+    the results by the input's hash."""
 
     def __init__(self, cache):
         self.cache = cache
@@ -50,10 +57,14 @@ class Quantizer:
             print("pack-web: no pngquant; images are packed as they are", file=sys.stderr)
 
     def __call__(self, data):
-        if not self.tool or not data.startswith(b"\x89PNG"):
+        if not data.startswith(b"\x89PNG"):
             return data
-        if len(data) > 100000 and shutil.which("zopflipng"):
-            data = self.recompress(data)
+        out = self.quantize(data) if self.tool else data
+        if len(out) > 20000 and shutil.which("zopflipng"):
+            out = self.recompress(out)
+        return out
+
+    def quantize(self, data):
         key = os.path.join(self.cache, hashlib.sha256(data).hexdigest() + ".png")
         if not os.path.exists(key):
             r = subprocess.run([self.tool, "--quality=70-100", "--speed=3", "--strip", "-"],
@@ -73,7 +84,7 @@ class Quantizer:
             src = key + ".in.png"
             with open(src, "wb") as f:
                 f.write(data)
-            r = subprocess.run(["zopflipng", "-y", src, key + ".tmp.png"],
+            r = subprocess.run(["zopflipng", "-y", "--iterations=5", src, key + ".tmp.png"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.remove(src)
             ok = r.returncode == 0 and os.path.exists(key + ".tmp.png")
@@ -122,6 +133,19 @@ def compressed(data, path):
     return sizes
 
 
+def download_phases(report):
+    """Bytes as sent (the smallest encoding) before the home scene, before chapter 1 plays (all
+    that, and the second package), and in the background (the later package); the icons, the
+    manifest and the worker come when the browser asks for them."""
+    def wire(v):
+        return min(x for k, x in v.items() if k != "name")
+    home = sum(wire(v) for k, v in report.items()
+               if k not in ("core", "later", "manifest", "orchardale-sw.js")
+               and not k.startswith("icon"))
+    return {"home": home, "chapter1": home + wire(report["core"]),
+            "later": wire(report["later"])}
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__)
@@ -139,6 +163,14 @@ def main():
         else:
             (later if any(r.search(path) for r in LATER) else core).append((path, data))
 
+    first = [f"/assets/{stem}.{ext}" for stem in SHEETS for ext in ("png", "plist")]
+    first += ["/assets/" + f for f in HOME_FILES]
+    by_path = dict(core)
+    missing = [p for p in first if p not in by_path]
+    if missing:
+        sys.exit(f"pack-web: the home scene's files are not among the assets: {missing}")
+    home = [(p, by_path[p]) for p in first]
+    core = [e for e in core if e[0] not in set(first)]
     out = {}  # logical name -> (file name, bytes)
 
     def add(logical, data, stem, ext):
@@ -146,6 +178,7 @@ def main():
         out[logical] = (name, data)
         return name
 
+    add("home", package(home), "orchardale-home", "pack")
     add("core", package(core), "orchardale-core", "pack")
     add("later", package(later), "orchardale-later", "pack")
     for f in ("orchardale.js", "orchardale.wasm"):
@@ -214,14 +247,11 @@ def main():
             os.remove(os.path.join(build, name))
     with open(os.path.join(build, "pack-report.json"), "w") as fh:
         json.dump(report, fh, indent=1)
-    def wire(v):
-        return min(x for k, x in v.items() if k != "name")
-
-    first = sum(wire(v) for k, v in report.items()
-                if k not in ("later", "manifest", "orchardale-sw.js") and not k.startswith("icon"))
-    print(f"pack-web: {len(core)} files in the first package, {len(later)} later; "
-          f"{first / 1e6:.2f} MB before the home scene, {wire(report['later']) / 1e6:.2f} MB "
-          "later (as sent)")
+    phases = download_phases(report)
+    print(f"pack-web: {len(home)} files for the home scene, {len(core)} more for the menus and "
+          f"chapter 1, {len(later)} later; as sent: {phases['home'] / 1e6:.2f} MB before the "
+          f"home scene, {phases['chapter1'] / 1e6:.2f} MB before chapter 1, "
+          f"{phases['later'] / 1e6:.2f} MB in the background")
 
 
 if __name__ == "__main__":

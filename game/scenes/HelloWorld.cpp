@@ -3,10 +3,12 @@
 
 #include "engine/app/Director.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/FileUtils.h"
 #include "engine/media/ProgressTimer.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "game/scenes/StartScene.h"
+#include "game/shell/ADUtil.h"
 #include "game/shell/Flag.h"
 
 namespace {
@@ -78,10 +80,26 @@ void HelloWorld::onEnter() {
   listSounds = soundFiles();
 }
 
+bool HelloWorld::sheetOnItsWay(int index) const {
+  return !ox::FileUtils::instance().isFileExist(listSheets[index]) && ADUtil::artPending(0);
+}
+
 void HelloWorld::update(float) {
   ++frameCount;
   if (frameCount <= kQuietFrames) return;
   const int sheets = int(listSheets.size()), sounds = int(listSounds.size());
+  // A browser fetches the art while this scene runs: the count holds at a sheet still on its
+  // way, and at the step home until the home scene's art is all there (a host that fetches
+  // nothing answers no).
+  if (frameCount % step == 0 && sheetsLoaded < sheets && sheetOnItsWay(sheetsLoaded)) {
+    --frameCount;
+    return;
+  }
+  if (frameCount == kHomeFrame && sheetsLoaded == sheets && soundsLoaded == sounds &&
+      ADUtil::artPending(0)) {
+    --frameCount;
+    return;
+  }
   if (frameCount % step == 0) {
     bool loaded = false;
     if (sheetsLoaded < sheets) {

@@ -37,5 +37,7 @@ class HelloWorld : public ox::Layer {
   int soundsLoaded = 0;
   int itemsDone = 0;
   bool leaving = false;
+  // Whether sheet `index` is not there yet and the host is still fetching it.
+  bool sheetOnItsWay(int index) const;
   ox::ProgressTimer* prog_timer = nullptr;
 };

@@ -177,6 +177,14 @@ void StartScene::onButtonClick(ox::Ref* sender, ox::Widget::TouchEventType type)
 
 void StartScene::goPlay() {
   if (leaving) return;
+  // The menus' and chapter 1's art may still be on its way (a browser fetching it after the home
+  // scene's): Play goes on once it is there.
+  if (ADUtil::artPending(1)) {
+    if (!waitingForArt) schedule([this](float) { goPlay(); }, 0.1f, "art_wait");
+    waitingForArt = true;
+    return;
+  }
+  if (waitingForArt) unschedule("art_wait");
   leaving = true;
   ox::Director::getInstance()->replaceScene(ChpScene_Scroll::createScene());
 }

@@ -59,4 +59,5 @@ class StartScene : public ox::Layer {
   AmbientMotion ambient;
   bool flag_breath = false;
   bool leaving = false;
+  bool waitingForArt = false;  // Play was pressed while the host still fetched chapter 1's art
 };

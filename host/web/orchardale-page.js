@@ -16,7 +16,7 @@
                                    laterAt: null, encoding: {} };
 
   // The program and the first package count toward the bar, by the bytes the game receives.
-  var progress = { got: {}, total: FILES["orchardale.wasm"].size + FILES.core.size };
+  var progress = { got: {}, total: FILES["orchardale.wasm"].size + FILES.home.size };
 
   // --- fitting
   // The game is 480 design units wide; a screen wider than 3:4 gets a 480 x 800-shaped frame.
@@ -46,6 +46,7 @@
   // The loading art where the game's preload scene draws it: the picture over the frame, the bar
   // and its text at 0.55 of the height, sized in design units.
   function placeLoadingArt(w, h) {
+    if (!document.getElementById("bar-clip")) return;  // gone once the game draws
     var u = w / 480, winH = h / u, scaleY = winH / 800, small = winH / 480 <= 1.34;
     var s = small ? scaleY : 1, cy = 0.45 * h;
     function put(id, x, y, iw, ih) {
@@ -78,37 +79,44 @@
   var bgImage = new Image();
   bgImage.src = FILES["loading.jpg"].name;
   art.push(bgImage);
-  Promise.all(art.map(function (img) {
-    return img.complete ? Promise.resolve() : new Promise(function (ok) {
-      img.addEventListener("load", ok);
-      img.addEventListener("error", ok);
-    });
-  })).then(function () { diag.artAt = performance.now(); });
+  (function artShown() {
+    if (art.every(function (img) { return img.complete; })) diag.artAt = performance.now();
+    else requestAnimationFrame(artShown);
+  })();
 
   // --- downloads
   function showProgress() {
     var clip = document.getElementById("bar-clip");
+    if (!clip) return;  // the game draws its own bar now
     var got = 0;
     for (var k in progress.got) got += progress.got[k];
     clip.style.width = (Number(clip.dataset.full || 0) * Math.min(1, got / progress.total)) + "px";
   }
-  function download(key, counted) {
+  // A file fetched in pieces: `piece` sees each as it arrives (then the promise has nothing),
+  // else the promise has the whole file.
+  function download(key, counted, piece) {
     var name = FILES[key].name;
     return fetch(name).then(function (r) {
       if (!r.ok) throw new Error(name + ": " + r.status);
       diag.encoding[key] = r.headers.get("Content-Encoding") || "identity";
-      if (!r.body || !r.body.getReader) return r.arrayBuffer();
+      if (!r.body || !r.body.getReader) {
+        return r.arrayBuffer().then(function (b) {
+          if (!piece) return b;
+          piece(new Uint8Array(b));
+        });
+      }
       var reader = r.body.getReader(), parts = [], got = 0;
       function pump() {
         return reader.read().then(function (step) {
           if (step.done) return;
-          parts.push(step.value);
+          if (piece) piece(step.value); else parts.push(step.value);
           got += step.value.length;
           if (counted) { progress.got[key] = got; showProgress(); }
           return pump();
         });
       }
       return pump().then(function () {
+        if (piece) return;
         var all = new Uint8Array(got), at = 0;
         parts.forEach(function (p) { all.set(p, at); at += p.length; });
         return all.buffer;
@@ -120,39 +128,99 @@
     failed.textContent = "Orchardale could not load (" + why + "). Check the connection and reload.";
     failed.style.display = "block";
   }
+
+  // A package: "ORCHPAK1", the length of a JSON index of [path, size], the index, the bytes of
+  // each file in turn. Read as it arrives: each file goes to `place` once its last byte is in.
+  function Unpacker(place) {
+    var head = new Uint8Array(0), need = 12, index = null, entry = 0, file = null, filled = 0;
+    var self = this;
+    self.done = false;
+    function next() {
+      // Files of no bytes are complete at once.
+      while (entry < index.length && index[entry][1] === 0) {
+        place(index[entry][0], new Uint8Array(0));
+        entry++;
+      }
+      if (entry === index.length) { self.done = true; return; }
+      file = new Uint8Array(index[entry][1]);
+      filled = 0;
+    }
+    self.push = function (chunk) {
+      var at = 0;
+      while (at < chunk.length && !self.done) {
+        if (index === null) {
+          var take = Math.min(need - head.length, chunk.length - at);
+          var grown = new Uint8Array(head.length + take);
+          grown.set(head);
+          grown.set(chunk.subarray(at, at + take), head.length);
+          head = grown;
+          at += take;
+          if (head.length < need) return;
+          if (need === 12) {
+            if (String.fromCharCode.apply(null, head.subarray(0, 8)) !== "ORCHPAK1")
+              throw new Error("not a package");
+            need = 12 + new DataView(head.buffer).getUint32(8, true);
+            continue;
+          }
+          index = JSON.parse(new TextDecoder().decode(head.subarray(12)));
+          next();
+          continue;
+        }
+        var part = Math.min(file.length - filled, chunk.length - at);
+        file.set(chunk.subarray(at, at + part), filled);
+        filled += part;
+        at += part;
+        if (filled === file.length) {
+          place(index[entry][0], file);
+          entry++;
+          next();
+        }
+      }
+    };
+  }
+  // Files go into the game's file system as soon as it exists; those before wait for it.
+  var early = [], fsReady = false;
+  function place(path, bytes) {
+    if (!fsReady) { early.push([path, bytes]); return; }
+    var dir = path.substring(0, path.lastIndexOf("/"));
+    if (dir) Module.FS.mkdirTree(dir);
+    Module.FS.writeFile(path, bytes);
+  }
+
+  // The program and the home scene's package start at once, the rest of the menus and chapter 1
+  // right after. The game starts when the program and the loading art are in; its preload scene
+  // takes the sheets as they arrive, and the home scene's Play waits for the rest.
+  function unpacked(key, counted) {
+    var files = new Unpacker(place);
+    return download(key, counted, function (chunk) { files.push(chunk); }).then(function () {
+      if (!files.done) throw new Error(FILES[key].name + " ends early");
+    });
+  }
   var wasm = download("orchardale.wasm", true);
-  var core = download("core", true);
+  var home = unpacked("home", true).then(function () { diag.homePackAt = performance.now(); });
+  var core = home.then(function () { return unpacked("core", false); }).then(function () {
+    diag.coreAt = performance.now();
+    if (started) fetchLater();
+  });
   // The loading art is the game's too: the copies the page shows (from the browser's cache).
   var artNames = Object.keys(FILES).filter(function (k) { return /^loading/.test(k); });
   var artFiles = Promise.all(artNames.map(function (k) { return download(k, false); }));
-  [wasm, core, artFiles].forEach(function (p) { p.catch(function (e) { fail(e.message); }); });
+  [wasm, home, core, artFiles].forEach(function (p) { p.catch(function (e) { fail(e.message); }); });
 
-  // A package: "ORCHPAK1", the length of a JSON index of [path, size], the index, the bytes.
-  function unpack(buffer) {
-    var bytes = new Uint8Array(buffer);
-    var magic = String.fromCharCode.apply(null, bytes.subarray(0, 8));
-    if (magic !== "ORCHPAK1") throw new Error("not a package");
-    var n = new DataView(buffer).getUint32(8, true);
-    var index = JSON.parse(new TextDecoder().decode(bytes.subarray(12, 12 + n)));
-    var at = 12 + n, FS = Module.FS;
-    index.forEach(function (entry) {
-      var path = entry[0], size = entry[1];
-      var dir = path.substring(0, path.lastIndexOf("/"));
-      if (dir) FS.mkdirTree(dir);
-      FS.writeFile(path, bytes.subarray(at, at + size));
-      at += size;
-    });
-    return index.length;
-  }
-  var laterArrived = false;
+  var laterArrived = false, laterAsked = false;
   function fetchLater() {
-    download("later", false).then(function (buffer) {
-      unpack(buffer);
+    if (laterAsked) return;
+    laterAsked = true;
+    unpacked("later", false).then(function () {
       laterArrived = true;
       diag.laterAt = performance.now();
+      // Everything is in the browser's cache now: the worker keeps its copies from there, not
+      // from the network (on the first visit it would download it all a second time).
+      registerWorker();
       Module._orch_web_later_arrived();
-    }, function (e) {
+    }).catch(function (e) {
       console.warn("Orchardale: the later chapters' art did not arrive (" + e.message + "); trying again");
+      laterAsked = false;
       setTimeout(fetchLater, 5000);
     });
   }
@@ -171,14 +239,13 @@
       return {};
     },
     preRun: [function () {
-      Module.addRunDependency("orch-core");
-      Promise.all([core, artFiles]).then(function (got) {
-        unpack(got[0]);
-        Module.FS.mkdirTree("/assets");
-        artNames.forEach(function (k, i) {
-          Module.FS.writeFile("/assets/" + k, new Uint8Array(got[1][i]));
-        });
-        Module.removeRunDependency("orch-core");
+      fsReady = true;
+      early.forEach(function (f) { place(f[0], f[1]); });
+      early = [];
+      Module.addRunDependency("orch-art");
+      artFiles.then(function (got) {
+        artNames.forEach(function (k, i) { place("/assets/" + k, new Uint8Array(got[i])); });
+        Module.removeRunDependency("orch-art");
       }).catch(function (e) { fail(e.message); });
     }],
     orchStarted: function () {
@@ -193,11 +260,14 @@
         });
       });
       watchHome();
-      fetchLater();
-      registerWorker();
+      if (diag.coreAt !== undefined) fetchLater();
     },
-    // Whether the art of a chapter is still on its way (chapter 1's came first).
-    orchArtPending: function (chapter) { return chapter > 1 && !laterArrived; },
+    // Whether art is still on its way: the home scene's (0), the rest of the menus and chapter 1
+    // (1), the chapters after (2 and up).
+    orchArtPending: function (chapter) {
+      if (chapter <= 0) return diag.homePackAt === undefined;
+      return chapter === 1 ? diag.coreAt === undefined : !laterArrived;
+    },
     // A notice of the page's own (progress that cannot be kept), for a few seconds.
     orchNotice: function (text) {
       notice.textContent = text;

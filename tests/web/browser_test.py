@@ -126,15 +126,21 @@ def play_level(b, page, args, tag, report, cancel_first):
     screens = args.screens
 
     def shot_path(name):
-        return screens and os.path.join(screens, f"web-{tag}{name}-390x844.png")
+        size = f"{WIDTH * page.ratio}x{HEIGHT * page.ratio}" if page.ratio > 1 else "390x844"
+        return screens and os.path.join(screens, f"web-{tag}{name}-{size}.png")
 
     home = page.shot(shot_path("home"))
     assert home[0] == WIDTH and home[1] == HEIGHT, f"screenshot is {home[0]} x {home[1]}"
     centre = region_mean(home, WIDTH * 0.2, HEIGHT * 0.3, WIDTH * 0.8, HEIGHT * 0.7)
     assert sum(centre) > 120, f"the home scene looks black: {centre}"
 
+    # The audio context waits for the first gesture (made sooner, the browser refuses it and says
+    # so in the console).
+    assert b.evaluate("!!Module.orchAudio && Module.orchAudio.ctx === null"), \
+        "the audio context was made before the first touch"
     # The sound switch is kept in the browser's storage.
     page.tap("sound")
+    b.wait_for("Module.orchAudio.ctx !== null", 5, "the audio context after the first touch")
     b.wait_for("localStorage.getItem('datasound') === '0'", 5, "the sound switch stored off")
 
     page.tap_until("play", "chapters")
@@ -151,7 +157,7 @@ def play_level(b, page, args, tag, report, cancel_first):
     moves_before = page.probe()["moves"]
     a, c = page.point("cell50"), page.point("cell41")
     cell = abs(a[1] - c[1])
-    before = page.shot(shot_path("level-1-1-"))
+    before = page.shot(shot_path("level-1-1"))
     board = (min(a[0], c[0]) - cell, min(a[1], c[1]) - cell * 0.5,
              max(a[0], c[0]) + cell, max(a[1], c[1]) + cell * 0.5)
     assert sum(region_mean(before, *board)) > 60, "the board region is black"
@@ -176,7 +182,7 @@ def play_level(b, page, args, tag, report, cancel_first):
     moves_after = page.probe()["moves"]
     assert int(moves_after) == int(moves_before) - 1, f"moves {moves_before} -> {moves_after}"
     time.sleep(1.0)
-    after = page.shot(screens and os.path.join(screens, f"web-{tag}after-swipe-390x844.png"))
+    after = page.shot(shot_path("after-swipe"))
     diff = region_difference(before, after, *board)
     assert diff > 8, f"the board did not change where the lesson's pieces were ({diff:.1f})"
     report["moves"] = f"{moves_before} -> {moves_after}"
@@ -206,15 +212,27 @@ def hide_and_show(b, page):
                "document.dispatchEvent(new Event('visibilitychange'))")
     time.sleep(1.0)
     assert page.probe()["frames"] - hidden_to >= 10, "the game did not go on when shown again"
-    # Put away (pagehide) the same.
-    b.evaluate("window.dispatchEvent(new Event('pagehide'))")
-    time.sleep(0.3)
-    gone_from = page.probe()["frames"]
-    time.sleep(0.5)
-    assert page.probe()["frames"] - gone_from <= 1, "frames ran after pagehide"
-    b.evaluate("window.dispatchEvent(new Event('pageshow'))")
-    time.sleep(0.5)
-    assert page.probe()["frames"] - gone_from >= 10, "the game did not go on after pageshow"
+    # Put away (pagehide) or frozen, the same.
+    for away, back, target in (("pagehide", "pageshow", "window"), ("freeze", "resume", "document")):
+        b.evaluate(f"{target}.dispatchEvent(new Event('{away}'))")
+        time.sleep(0.3)
+        gone_from = page.probe()["frames"]
+        time.sleep(0.5)
+        assert page.probe()["frames"] - gone_from <= 1, f"frames ran after {away}"
+        b.evaluate(f"{target}.dispatchEvent(new Event('{back}'))")
+        time.sleep(0.5)
+        assert page.probe()["frames"] - gone_from >= 10, f"the game did not go on after {back}"
+
+
+def storage_full(b, page):
+    """A store that cannot be written says so once, in the page's own words, apostrophe and all."""
+    b.evaluate("Storage.prototype.setItem = function () {"
+               "throw new DOMException('full', 'QuotaExceededError'); }")
+    page.tap("sound")
+    text = b.wait_for("(function(){var n=document.getElementById('notice');"
+                      "return n.style.display==='block' && n.textContent})()", 5,
+                      "the notice that progress is not kept")
+    assert "browser's storage" in text, f"the notice reads {text!r}"
 
 
 def reload_keeps_switch(b, what):
@@ -228,7 +246,7 @@ def reload_keeps_switch(b, what):
     return ms
 
 
-def phone_checks(b, page, report):
+def phone_checks(b, page, report, screens):
     """What only the phone run checks: a turn to landscape, installing, offline."""
     ratio = page.ratio
     # Turned to landscape: at once the largest frame of the game's shape, crisp, with bars.
@@ -245,6 +263,8 @@ def phone_checks(b, page, report):
     time.sleep(0.5)
     assert page.probe()["frames"] > frames, "the game stopped after the turn"
     report["landscape_css"] = f"{f['w']:.0f} x {f['h']:.0f}"
+    if screens:
+        b.screenshot(os.path.join(screens, f"web-phone-landscape-{HEIGHT * ratio}x{WIDTH * ratio}.png"))
     turn(b, WIDTH, HEIGHT, ratio, False)
     time.sleep(0.5)
     f = css_frame(b)
@@ -290,10 +310,12 @@ def run_profile(args, url, tag, ratio):
         report["fps"] = round(b.evaluate("orchardale.fps"), 1)
         play_level(b, page, args, tag, report, cancel_first=ratio > 1)
         if ratio > 1:
-            phone_checks(b, page, report)
+            phone_checks(b, page, report, args.screens)
         hide_and_show(b, page)
         # Reload: the store kept the switch; the home scene shows it off again.
         report["home_ms_reload"] = reload_keeps_switch(b, "reloading")
+        if ratio == 1:
+            storage_full(b, page)
     except Exception:
         shot = os.path.join(args.report_dir, f"browser-test-failure-{tag or 'ratio1'}.png")
         try:
@@ -312,9 +334,11 @@ def run(args):
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     with open(os.path.join(args.build, "pack-report.json")) as f:
         packed = json.load(f)
-    report = {"first_download_bytes": sum(
-        min(x for k, x in v.items() if k != "name") for k, v in packed.items()
-        if k not in ("later", "manifest", "orchardale-sw.js") and not k.startswith("icon"))}
+    spec = importlib.util.spec_from_file_location(
+        "pack_web", os.path.join(ROOT, "scripts", "pack-web.py"))
+    pack_web = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(pack_web)
+    report = {"download_bytes": pack_web.download_phases(packed)}
     try:
         for tag, ratio in (("", 1), ("phone-", 3)):
             report[tag.rstrip("-") or "ratio1"] = run_profile(args, url, tag, ratio)

@@ -3,6 +3,9 @@
 // the 2.25 s pre-level wait.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +140,42 @@ TEST_F(HomeSceneTest, PreloadLoadsSheetsThenSoundsAndTheHomeFollowsFortyFramesLa
   EXPECT_NE(ox::SpriteFrameCache::instance().getSpriteFrameByName("home_logo.png"), nullptr);
 }
 
+TEST_F(HomeSceneTest, PreloadWaitsForArtTheHostIsStillFetching) {
+  // The assets as a browser has them while its first package arrives: all but the second sheet.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("orch-arriving-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string late = HelloWorld::sheetFiles()[1];
+  for (const auto& e : fs::directory_iterator(ORCH_ASSET_DIR))
+    if (e.path().filename() != late) fs::create_symlink(e.path(), dir / e.path().filename());
+  bool fetching = true;
+  HostBridge::instance().registerStatic(
+      HostBridge::kActivity, "art_pending", "(I)Z",
+      [&](const HostBridge::Args&) -> long long { return fetching; });
+  ox::SpriteFrameCache::instance().removeSpriteFrames();
+  launch();
+  ox::FileUtils::instance().setSearchPaths({ORCH_LEVEL_DIR, dir.string()});
+  headless->step(120);
+  HelloWorld* pre = ox::runningLayer<HelloWorld>();
+  ASSERT_NE(pre, nullptr);
+  EXPECT_EQ(pre->getItemsDone(), 1) << "the first sheet loads, the second waits";
+
+  fs::create_symlink(fs::path(ORCH_ASSET_DIR) / late, dir / late);  // it arrives
+  headless->step(200);
+  pre = ox::runningLayer<HelloWorld>();
+  ASSERT_NE(pre, nullptr) << "no home before chapter 1's art is all there";
+  EXPECT_EQ(pre->getItemsDone(), 17);
+  EXPECT_TRUE(ox::SpriteFrameCache::instance().isSpriteFramesWithFileLoaded(late));
+
+  fetching = false;
+  headless->step(2);
+  EXPECT_NE(ox::runningLayer<StartScene>(), nullptr);
+  HostBridge::instance().unregister(HostBridge::kActivity, "art_pending", "(I)Z");
+  ox::FileUtils::instance().setSearchPaths({ORCH_LEVEL_DIR, ORCH_ASSET_DIR});
+  fs::remove_all(dir);
+}
+
 TEST_F(HomeSceneTest, HomeShowsItsButtonsTheRankButtonStaysHiddenAndMenuMusicPlays) {
   launchToHome();
   StartScene* home = ox::runningLayer<StartScene>();
@@ -178,6 +217,28 @@ TEST_F(HomeSceneTest, MoreShowsOnlyWhereTheHostHasOtherGamesToOpen) {
     tap(centreOf(home->getMoreButton()));
     EXPECT_EQ(calls("showMore"), c.shown ? 1 : 0);
   }
+}
+
+TEST_F(HomeSceneTest, PlayWaitsWhileTheHostStillFetchesChapterOnesArt) {
+  launchToHome();
+  bool fetching = true;
+  std::vector<int> asked;
+  HostBridge::instance().registerStatic(HostBridge::kActivity, "art_pending", "(I)Z",
+                                        [&](const HostBridge::Args& a) -> long long {
+                                          asked.push_back(a.at(0));
+                                          return fetching;
+                                        });
+  StartScene* home = ox::runningLayer<StartScene>();
+  ASSERT_NE(home, nullptr);
+  tap(centreOf(home->getPlayButton()));
+  headless->step(60);
+  EXPECT_EQ(ox::runningLayer<StartScene>(), home) << "Play waits for the art";
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), 1);
+  fetching = false;
+  headless->step(8);  // the next check, 0.1 s on, then the new scene
+  EXPECT_EQ(ox::runningLayer<StartScene>(), nullptr) << "and goes on once it is there";
+  HostBridge::instance().unregister(HostBridge::kActivity, "art_pending", "(I)Z");
 }
 
 TEST_F(HomeSceneTest, PlayLeavesTheHomeForTheNextScene) {
