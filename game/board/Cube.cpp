@@ -235,14 +235,37 @@ void Cube::watchStraightOnly(bool again) {
   runAction(look);
 }
 
-// A blocker stands in the column above, below where the cell's straight fall comes from.
+namespace {
+// The entry cell whose portal comes out at `exit`, or null.
+const Cube* entryOf(const Cube* exit) {
+  const int k = exit->getCubeIndex();
+  for (const Cube* c : GameScene::list_Cube)
+    if (c && c->isDoorIn && int(c->doorTo) == k) return c;
+  return nullptr;
+}
+}  // namespace
+
+// A blocker stands in the column above, below where the cell's straight fall comes from. Above a
+// portal exit the fall comes from the entry's column: an empty entry with a blocker over it
+// brings nothing either.
 bool Cube::isBlockedAbove() const {
   const Cube* below = this;
-  for (int r = row + 1; r <= 8; ++r) {
-    Cube* c = GameScene::getCube(column, r);
+  int col = column, r = row + 1;
+  for (int steps = 0; steps < 2 * 9 && r <= 8; ++steps, ++r) {
+    Cube* c = GameScene::getCube(col, r);
     if (!isExist(c) || c->isDoorIn || c->hasStick(below)) return false;
     if (c->hasBarrier()) return true;
-    if (c->isDoorOut || c->_isStraightCube) return false;
+    if (c->_isStraightCube) return false;
+    if (c->isDoorOut) {
+      const Cube* entry = entryOf(c);
+      if (!entry || !isExist(entry) || entry->hasCandy() || entry->row <= c->row) return false;
+      if (entry->hasBarrier()) return true;
+      // The entry is empty: what could fill it comes from its column above.
+      col = entry->column;
+      r = entry->row;
+      below = entry;
+      continue;
+    }
     below = c;
   }
   return false;

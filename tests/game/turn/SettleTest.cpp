@@ -126,6 +126,17 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
        409,
        {{52, 61}},
        true},
+      // Portals bridge a hidden row; the cells under an exit were held for the pieces its entry
+      // would send, while the entry stood empty under a cream that let nothing reach it.
+      {"cells under a portal exit whose entry nothing reaches",
+       std::string(ORCH_FIXTURE_DIR) + "/levels/soak",
+       2,
+       3,
+       397,
+       {{33, 34}, {55, 56}, {30, 29}, {11, 2},  {20, 29}, {66, 57}, {20, 21}, {31, 30}, {67, 76},
+        {20, 19}, {20, 21}, {67, 66}, {40, 31}, {66, 75}, {31, 32}, {29, 28}, {27, 36}, {74, 75},
+        {38, 37}, {79, 78}, {28, 37}, {69, 70}, {68, 59}, {76, 67}, {65, 64}, {75, 66}, {76, 67}},
+       true},
       // The turn ends while the bomb of its last cascade still grows, and the virus shooter's
       // shot takes that bomb: its growth never ends, and no fall pass ran again.
       {"virus shot at a special still growing",
