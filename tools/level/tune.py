@@ -19,9 +19,9 @@ fruits, colour specials, within what a player counts); on a level that asks for 
 score, or when neither the limit nor the goals can move, the score goal itself. Where earlier
 rounds bracketed the aim the next value lies between them. The colours are never touched: they
 are the design's. Once a level's rate is near its aim, its score goal is set from the winning
-games: every win earns a star, about half of the wins two and as near a quarter three as the
-game's star rule allows (the bar's 0.6 mark at 2.4 times the goal, 0.9 only in the bonus time,
-at 3.6 times; moves left at the win add stars of their own). The level files are rebuilt after
+games: every win earns a star, about three wins in five two and one in six three, the nearest
+the game's star rule comes to a median and a top quarter (the bar's 0.6 mark at 2.4 times the
+goal, 0.9 only in the bonus time, at 3.6 times; moves left at the win add stars of their own). The level files are rebuilt after
 every round.
 """
 
@@ -59,7 +59,10 @@ FIRST_LEVELS_TOLERANCE = 0.015
 CLIMB = 0.06              # a run's first medium level aims this much above the chapter's rate,
 #                           its last one this much below
 TOLERANCE = {"easy": 0.035, "relief": 0.035, "medium": 0.045, "hard": 0.035}
-STARS_TWO, STARS_THREE = 0.5, 0.25  # share of wins with two stars or more, and with three
+# Share of wins with two stars or more, and with three. A median win with two stars and a top
+# quarter with three cannot both hold under the game's star rule (the three-star mark needs 1.5
+# times the two-star score, in the bonus time only): these are the nearest pair it allows.
+STARS_TWO, STARS_THREE = 0.62, 0.16
 
 
 def aim_for(levels, lv) -> float:
@@ -116,18 +119,18 @@ def between(history: list[tuple[float, float]], want: float, x: float, rate: flo
     return math.exp(f) if log else f
 
 
-STARS_AIM = 0.7 * STARS_TWO + 0.3 * STARS_THREE
+STARS_AIM = 0.5 * STARS_TWO + 0.5 * STARS_THREE
 
 
 def star_score(s: dict, score: int, hist: list) -> int | None:
-    """A score goal that brings the stars of the wins toward a half with two, a quarter with
-    three (the two-star share weighing most); interpolated once two goals bracket the aim."""
+    """A score goal that brings the stars of the wins toward their aim (STARS_TWO with two or
+    more, STARS_THREE with three); interpolated once two goals bracket the aim."""
     wins = s["wins"]
     if wins < 10:
         return None
     st = s["stars"]
-    mix = 0.7 * (st["2"] + st["3"]) / wins + 0.3 * st["3"] / wins
-    if abs(mix - STARS_AIM) < 0.05:
+    mix = 0.5 * (st["2"] + st["3"]) / wins + 0.5 * st["3"] / wins
+    if abs(mix - STARS_AIM) < 0.03:
         return None
     guess = between(hist, STARS_AIM, score, mix, log=True)
     hist.append((score, mix))
