@@ -81,6 +81,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cli.count("--generated")) {
+    if (!level.empty() || !swaps.empty() || !uses.empty() || !r.boardFile.empty() || games > 0) {
+      std::cerr << "--generated draws and plays levels of its own: it takes no --level, --swap, "
+                   "--use, --board or --random\n";
+      return 2;
+    }
     gen.seed = r.seed;
     gen.assetsDir = r.assetsDir;
     gen.maxSwaps = cli.count("--max-swaps") ? maxSwaps : 200;

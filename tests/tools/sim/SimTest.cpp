@@ -196,6 +196,12 @@ TEST(SimArguments, BadArgumentsExitWithAMessage) {
       {"--level 2-1 --random 2 --swap 40-41", "--random"},
       {"--level 2-1 --random 0", "--random"},
       {"--level 9-9 --random 1", "could not be opened"},
+      {"--level 2-1 --random 1 --player lazy", "--player"},
+      {"--generated 0", "--generated"},
+      {"--generated 1 --jobs 0", "--jobs"},
+      {"--generated 1 --level 2-1", "--generated draws and plays levels of its own"},
+      {"--generated 1 --swap 40-41", "--generated draws and plays levels of its own"},
+      {"--generated 1 --out /dev/null/x", "--out: /dev/null/x cannot be made"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
