@@ -1,19 +1,24 @@
-// DialogTarget: the level-start goal dialog: its panel with the goal panel copy, the level's
-// record (stars and best score), the slides and the start of play.
+// DialogTarget: the level-start goal dialog: the card of new elements, its panel with the goal
+// panel copy, the level's record (stars and best score), the slides and the start of play.
 #include "game/dialogs/DialogTarget.h"
 
 #include <cstdio>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
 #include "game/dialogs/DialogGuide.h"
 #include "game/dialogs/DialogKit.h"
+#include "game/dialogs/ElementCard.h"
 #include "game/goals/LabelTarget.h"
 #include "game/level/DataLevel.h"
+#include "game/level/LevelElements.h"
 #include "game/shell/Flag.h"
 
 ox::Sprite* DialogTarget::bg = nullptr;
@@ -66,8 +71,46 @@ bool DialogTarget::init() {
                        Flag::num_target_candy3, Flag::num_target_fruit0, Flag::num_target_fruit1,
                        Flag::num_target_cream, Flag::num_target_king);
   makeRecord(bg);
-  Move_out(bg);
+  // The first level to bring a board element tells of it first.
+  const auto fresh = levelelements::firstIn(GameScene::GAME_CHARPTER, GameScene::GAME_LEVEL);
+  if ((card = elementcard::make(this, fresh)))
+    showCard();
+  else
+    Move_out(bg);
   return true;
+}
+
+// --- the card of new elements
+
+void DialogTarget::showCard() {
+  Flag::playSound(kSoundBoxMove);
+  const float s = card->getScale();
+  card->setScale(0.25f * s);
+  card->runAction(ox::Sequence::create(
+      ox::ScaleTo::create(0.25f, 1.1f * s), ox::ScaleTo::create(0.15f, s),
+      ox::DelayTime::create(kCardSeconds), ox::CallFunc::create([this] { hideCard(); })));
+  // A tap goes on to the goals at once.
+  auto* l = ox::EventListenerTouchOneByOne::create();
+  l->setSwallowTouches(true);
+  l->onTouchBegan = [this](ox::Touch*, ox::Event*) {
+    hideCard();
+    return true;
+  };
+  ox::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l,
+                                                                                            card);
+}
+
+void DialogTarget::hideCard() {
+  if (!card || cardGoing) return;
+  cardGoing = true;
+  card->stopAllActions();
+  ox::Sprite* going = card;
+  card->runAction(ox::Sequence::create(ox::ScaleTo::create(0.15f, 0.1f * going->getScale()),
+                                       ox::CallFunc::create([this, going] {
+                                         going->removeFromParent();
+                                         if (card == going) card = nullptr;
+                                         if (bg) Move_out(bg);
+                                       })));
 }
 
 void DialogTarget::makeRecord(ox::Sprite* panel) {

@@ -1,6 +1,7 @@
-// DialogTarget: the goal dialog of a level's start. It slides in, shows the level's goals,
-// whether moves or seconds are the limit and the level's best so far, waits a second, slides out
-// by itself, and play begins.
+// DialogTarget: the goal dialog of a level's start. On the first level to bring a board element
+// it first shows the card of the new elements (ElementCard) for two seconds, or until a tap. It
+// then slides in, shows the level's goals, whether moves or seconds are the limit and the level's
+// best so far, waits a second, slides out by itself, and play begins.
 #pragma once
 
 #include "engine/scene/Scene.h"
@@ -30,9 +31,16 @@ class DialogTarget : public ox::LayerColor {
   static constexpr const char* kRecordName = "record";
   static constexpr const char* kRecordStarsName = "record_stars";
   ox::Label* getRecord() const { return record; }
+  // The card of new elements while it shows (null before the goals of any other level).
+  ox::Sprite* getCard() const { return card; }
+  static constexpr float kCardSeconds = 2.0f;
 
  protected:
   DialogTarget() = default;
   void makeRecord(ox::Sprite* panel);
+  void showCard();
+  void hideCard();
   ox::Label* record = nullptr;
+  ox::Sprite* card = nullptr;
+  bool cardGoing = false;
 };

@@ -8,12 +8,15 @@
 
 #include <string>
 
+#include "engine/app/Director.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "game/board/Cube.h"
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogGift.h"
 #include "game/dialogs/DialogTarget.h"
 #include "game/level/DataLevel.h"
+#include "game/level/LevelElements.h"
 #include "game/scenes/ChpScene_Scroll.h"
 #include "game/scenes/SmallLevelScene.h"
 #include "game/shell/Flag.h"
@@ -207,6 +210,22 @@ void lessons(Studio& s) {
   }
 }
 
+// element-card: the card of the first level with portals, before its goals.
+void elements(Studio& s) {
+  const auto paths = ox::FileUtils::instance().searchPaths();
+  ox::FileUtils::instance().setSearchPaths({s.folders().levels});
+  const auto first = levelelements::firstLevels();
+  ox::FileUtils::instance().setSearchPaths(paths);
+  const levelelements::LevelId at = first[size_t(levelelements::Element::Portals)];
+  if (at.chapter == 0 || !s.play(s.folders().levels, at.chapter, at.level, 2)) {
+    ++s.failed;
+    return;
+  }
+  ox::Director::getInstance()->replaceScene(GameScene::createScene());
+  s.h().step(40);
+  s.shoot("element-card-480x800.png");
+}
+
 // video-offer and rating-offer: level 2-4 lost a third time, with and without a video to offer.
 void offers(Studio& s) {
   const struct {
@@ -320,6 +339,7 @@ const std::vector<ShotGroup>& shotGroups() {
       {"boosters", "booster-chosen, booster-hammer, booster-shop, move-bonus", &boosters},
       {"lessons", "guide-1-1, guide-1-3, guide-1-5", &lessons},
       {"offers", "video-offer, rating-offer", &offers},
+      {"elements", "element-card", &elements},
       {"progress",
        "fail-goals-left, score-goal, goal-dialog-record, fruit-exits-1-25, shop-coins-short, "
        "chapter-reward-ready, level-grid-next",

@@ -4,8 +4,10 @@
 // back to the level grid, and the arrow keys step from the pause dialog into open levels only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
@@ -300,13 +302,24 @@ TEST_F(ProgressCuesTest, FruitExitArrowsNeverCoverTheBoosterPanel) {
         ox::Node* panel = scene()->magicPanel;
         ASSERT_NE(panel, nullptr);
         const float panelTop = panel->convertToWorldSpace({0, panel->getContentSize().height}).y;
+        // The lowest point of each arrow's bob, followed over a whole bob (1.5 s): play may
+        // begin anywhere in it (after a card of new elements, say).
+        std::vector<float> lowest;
+        for (int f = 0; f <= 95; ++f) {
+          size_t i = 0;
+          for (ox::Node* n : GameScene::layerAnimation->getChildren()) {
+            if (n->getName() != GameScene::kExitArrowName) continue;
+            const float bottom = n->getParent()->convertToWorldSpace(n->getPosition()).y -
+                                 n->getContentSize().height * n->getScaleY();
+            if (i == lowest.size()) lowest.push_back(bottom);
+            lowest[i] = std::min(lowest[i], bottom);
+            ++i;
+          }
+          driver->headless().step(1);
+        }
         int arrows = 0;
-        for (ox::Node* n : GameScene::layerAnimation->getChildren()) {
-          if (n->getName() != GameScene::kExitArrowName) continue;
+        for (float bottom : lowest) {
           ++arrows;
-          // The lowest point of its bob: a tenth of a cell below where it was placed.
-          const float bottom = n->getParent()->convertToWorldSpace(n->getPosition()).y -
-                               n->getContentSize().height * n->getScaleY() - 0.1f * Flag::Len;
           EXPECT_GE(bottom, panelTop - 1.0f) << "arrow " << arrows;
         }
         EXPECT_GT(arrows, 0) << "a goal-fruit level has its exits";
