@@ -183,6 +183,9 @@ class GameScene : public ox::Layer {
   static void scaleArrow(ox::Node* arrow);
   void fitAboveBoosters(ox::Node* arrow);
   static constexpr const char* kExitArrowName = "fruit_exit_arrow";
+  // Design units kept free at each side of the board for its frame (4 units thick) and a little
+  // room beyond it.
+  static constexpr float kBoardSideMargin = 9.0f;
 
   // --- board frame
   void makeAutoBorder_Out90();
@@ -318,6 +321,7 @@ class GameScene : public ox::Layer {
   void placeScore(float left);
   void makeBoosterPanel();
   void fitBoard(int rows);
+  void fitBoardWidth(int columns);
   bool centreBoard();
   void makeCubes();
   bool makeFirstFill();

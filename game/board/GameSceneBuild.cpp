@@ -327,6 +327,7 @@ bool GameScene::centreBoard() {
   int c0 = getMinRow(visibleCells), c1 = getMaxRow(visibleCells);
   int r0 = getMinCol(visibleCells), r1 = getMaxCol(visibleCells);
   fitBoard(r1 - r0 + 1);
+  fitBoardWidth(c1 - c0 + 1);
   Flag::vec_delta +=
       ox::Vec2((4 - (c0 + c1) / 2.0f) * Flag::Len, (4 - (r0 + r1) / 2.0f) * Flag::Len);
   return true;
@@ -340,6 +341,14 @@ void GameScene::fitBoard(int rows) {
   const float centre = boardHeightRatio * Flag::WIN_H;
   const float room = 2 * std::min(hudBottom - centre, centre - panelTop);
   if (room > 0 && rows * Flag::Len > room) Flag::Len = room / float(rows);
+}
+
+// A board of nine columns would run from edge to edge of the 480-unit width with its frame off
+// the screen: the cells shrink until the used columns and the frame round them fit inside it.
+void GameScene::fitBoardWidth(int columns) {
+  if (columns <= 0) return;
+  const float room = Flag::WIN_W - 2 * kBoardSideMargin;
+  if (columns * Flag::Len > room) Flag::Len = room / float(columns);
 }
 
 void GameScene::makeCubes() {

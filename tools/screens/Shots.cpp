@@ -210,7 +210,8 @@ void lessons(Studio& s) {
   }
 }
 
-// element-card: the card of the first level with portals, before its goals.
+// element-card: the card of the first level with portals, before its goals; board-9-columns:
+// that level in play.
 void elements(Studio& s) {
   const auto paths = ox::FileUtils::instance().searchPaths();
   ox::FileUtils::instance().setSearchPaths({s.folders().levels});
@@ -224,6 +225,10 @@ void elements(Studio& s) {
   ox::Director::getInstance()->replaceScene(GameScene::createScene());
   s.h().step(40);
   s.shoot("element-card-480x800.png");
+  // board-9-columns: the same level's nine columns in play, their frame inside the screen.
+  s.h().stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 600);
+  s.h().step(30);
+  s.shoot("board-9-columns-480x800.png");
 }
 
 // video-offer and rating-offer: level 2-4 lost a third time, with and without a video to offer.
@@ -339,7 +344,7 @@ const std::vector<ShotGroup>& shotGroups() {
       {"boosters", "booster-chosen, booster-hammer, booster-shop, move-bonus", &boosters},
       {"lessons", "guide-1-1, guide-1-3, guide-1-5", &lessons},
       {"offers", "video-offer, rating-offer", &offers},
-      {"elements", "element-card", &elements},
+      {"elements", "element-card, board-9-columns", &elements},
       {"progress",
        "fail-goals-left, score-goal, goal-dialog-record, fruit-exits-1-25, shop-coins-short, "
        "chapter-reward-ready, level-grid-next",

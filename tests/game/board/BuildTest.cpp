@@ -51,8 +51,6 @@ TEST_F(BuildTest, TenLayersInDrawingOrder) {
 }
 
 TEST_F(BuildTest, UsedPartOfTheGridIsCentred) {
-  build(kFixtureChapter, 1);
-  const ox::Vec2 full = GameScene::P_Zero;
   struct Case {
     int chapter, level;
     float dx, dy;  // in cells
@@ -65,7 +63,10 @@ TEST_F(BuildTest, UsedPartOfTheGridIsCentred) {
   for (const Case& c : cases) {
     build(c.chapter, c.level);
     ASSERT_TRUE(playing());
-    ox::Vec2 d = (GameScene::P_Zero - full) / Flag::Len;
+    // A full grid's cell (0, 0) has its lower-left corner 4.5 cells from the board's centre;
+    // the shift is in cells of the level's own size (nine columns shrink them to fit the frame).
+    const ox::Vec2 centre(Flag::WIN_W / 2, game->getBoardHeightRatio() * Flag::WIN_H);
+    ox::Vec2 d = (GameScene::P_Zero - centre) / Flag::Len + ox::Vec2(4.5f, 4.5f);
     EXPECT_NEAR(d.x, c.dx, 1e-4) << c.chapter << "-" << c.level;
     EXPECT_NEAR(d.y, c.dy, 1e-4) << c.chapter << "-" << c.level;
     EXPECT_NEAR(Flag::vec_delta.x, c.dx * Flag::Len, 1e-3);

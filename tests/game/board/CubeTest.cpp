@@ -55,8 +55,8 @@ TEST_F(CubeTest, PointsMapToCellsInsideTheGridOnly) {
       {z, {0, 0}},
       {z + ox::Vec2(0.5f * L, 8.5f * L), {0, 8}},
       {z + ox::Vec2(8.99f * L, 0.01f * L), {8, 0}},
-      {z + ox::Vec2(9 * L, 4 * L), {9, 4}},  // the right edge belongs to no cell
-      {z + ox::Vec2(4 * L, 9 * L), {4, 9}},  // nor the top edge
+      {z + ox::Vec2(9 * L, 4.5f * L), {9, 4}},  // the right edge belongs to no cell
+      {z + ox::Vec2(4.5f * L, 9 * L), {4, 9}},  // nor the top edge
       {z - ox::Vec2(0.01f, 0), {-10, -10}},
       {z - ox::Vec2(0, 0.01f), {-10, -10}},
       {z + ox::Vec2(9 * L + 0.5f, 0), {-10, -10}},

@@ -59,8 +59,18 @@ TEST_F(MagicTest, FromNineByTwentyOneToThreeByFourTheBoardCoversNoDisplay) {
     EXPECT_GE(bottom, worldBox(panel()).maxY() - 0.01f) << "the booster panel stays clear";
     EXPECT_GE(worldBox(score).minX(), starsRight) << "no star covers a digit";
     EXPECT_LE(worldBox(score).maxX(), Flag::WIN_W);
+    // The board's frame (4 units outside the cells) stays inside the screen's width.
+    float left = Flag::WIN_W, right = 0;
+    for (Cube* c : GameScene::list_Cube) {
+      if (!Cube::isExist(c)) continue;
+      left = std::min(left, c->getPositionX() - Flag::Len / 2);
+      right = std::max(right, c->getPositionX() + Flag::Len / 2);
+    }
+    EXPECT_GE(left - 4, 0.0f) << "the frame's left side is on the screen";
+    EXPECT_LE(right + 4, Flag::WIN_W) << "the frame's right side is on the screen";
     if (s.w == 480 && s.h == 800) {
-      EXPECT_FLOAT_EQ(Flag::Len, (Flag::WIN_W - 0.046f * Flag::WIN_W) / 8.6f) << "as drawn";
+      // As drawn, but for the nine columns that leave room for the frame.
+      EXPECT_FLOAT_EQ(Flag::Len, (Flag::WIN_W - 2 * GameScene::kBoardSideMargin) / 9) << "as drawn";
     }
   }
 }
