@@ -89,7 +89,7 @@
     var clip = document.getElementById("bar-clip");
     if (!clip) return;  // the game draws its own bar now
     var got = 0;
-    for (var k in progress.got) got += progress.got[k];
+    for (var k in progress.got) if (k !== "core") got += progress.got[k];
     clip.style.width = (Number(clip.dataset.full || 0) * Math.min(1, got / progress.total)) + "px";
   }
   // A file fetched in pieces: `piece` sees each as it arrives (then the promise has nothing),
@@ -111,7 +111,8 @@
           if (step.done) return;
           if (piece) piece(step.value); else parts.push(step.value);
           got += step.value.length;
-          if (counted) { progress.got[key] = got; showProgress(); }
+          if (counted || key === "core") { progress.got[key] = got; showProgress(); }
+          if (key === "core") showWaiting(got / FILES.core.size);
           return pump();
         });
       }
@@ -122,6 +123,19 @@
         return all.buffer;
       });
     });
+  }
+  // A Play (or a level) waiting for the menus' and chapter 1's art: a thin bar of the page's own
+  // along the frame's foot shows how much is in.
+  var waitBar = document.getElementById("waiting"), waitShown = false;
+  function showWaiting(share) {
+    if (share === null || share >= 1) {
+      waitBar.style.display = "none";
+      return;
+    }
+    if (waitShown) {
+      waitBar.style.display = "block";
+      waitBar.firstElementChild.style.width = (100 * share) + "%";
+    }
   }
   function fail(why) {
     console.warn("Orchardale could not load: " + why);
@@ -200,6 +214,7 @@
   var home = unpacked("home", true).then(function () { diag.homePackAt = performance.now(); });
   var core = home.then(function () { return unpacked("core", false); }).then(function () {
     diag.coreAt = performance.now();
+    showWaiting(null);
     if (started) fetchLater();
   });
   // The loading art is the game's too: the copies the page shows (from the browser's cache).
@@ -266,7 +281,12 @@
     // (1), the chapters after (2 and up).
     orchArtPending: function (chapter) {
       if (chapter <= 0) return diag.homePackAt === undefined;
-      return chapter === 1 ? diag.coreAt === undefined : !laterArrived;
+      var pending = chapter === 1 ? diag.coreAt === undefined : !laterArrived;
+      if (pending && chapter === 1 && !waitShown) {
+        waitShown = true;
+        showWaiting((progress.got.core || 0) / FILES.core.size);
+      }
+      return pending;
     },
     // A notice of the page's own (progress that cannot be kept), for a few seconds.
     orchNotice: function (text) {
