@@ -89,11 +89,11 @@ double thinkSeconds(const ThinkTime& t, Rng& rng) {
 }
 
 // The player thinks at rest for `frames` frames, and they are played: on a timed level the
-// level's clock runs (it ends the level when the seconds run out), and on any level the board is
-// not still the moment a turn lets the finger in again (a goal met by its last flight into the
-// panel is decided when it lands, a creature's jump lands after its animation, a blasted cell
-// counts down), so the thinking time decides what the next swap meets. Frames at rest cost
-// little beside a turn's.
+// level's clock runs (it ends the level when the seconds run out), and on any level the board may
+// still change when a turn lets the finger in again (goal flights in the air decide a last move
+// when they land) and the game's draws read the clock's second, so the thinking time decides
+// what the next swap meets (docs/bot.md: skipping the frames played other games). Frames at rest
+// cost little beside a turn's.
 void think(PlayDriver& game, int frames) {
   for (int i = 0; i < frames && !game.levelEnded(); ++i) game.headless().step(1);
 }
