@@ -131,7 +131,7 @@ file(GLOB ORCH_EDITOR_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tools/bot/*.cpp
   ${CMAKE_SOURCE_DIR}/tools/editor/*.cpp)
 list(REMOVE_ITEM ORCH_EDITOR_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Settings.cpp
-     ${CMAKE_SOURCE_DIR}/tools/bot/main.cpp)
+     ${CMAKE_SOURCE_DIR}/tools/bot/main.cpp ${CMAKE_SOURCE_DIR}/tools/bot/Lookahead.cpp)
 list(APPEND ORCH_EDITOR_SOURCES ${ORCH_WEB_GAME_SOURCES} ${CMAKE_SOURCE_DIR}/game/turn/PlayDriver.cpp
      ${CMAKE_SOURCE_DIR}/game/turn/PlayDriverMagic.cpp ${CMAKE_SOURCE_DIR}/game/turn/BoardSetup.cpp
      ${CMAKE_SOURCE_DIR}/tools/level/LevelKit.cpp ${CMAKE_SOURCE_DIR}/tools/level/LevelFile.cpp

@@ -17,6 +17,7 @@
 #include "game/shell/AppDelegate.h"
 #include "host/bridge/HostBridge.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/web/WebEditLevel.h"
 #ifdef ORCH_WEB_BENCH
 #include "host/web/WebBench.h"
 #endif
@@ -63,9 +64,11 @@ int main() {
 #ifdef ORCH_WEB_BENCH
   benchBeforeLaunch();
 #endif
+  editBeforeLaunch();  // a level from the level editor
   g_app = new AppDelegate();
   g_app->initGLContextAttrs();
   if (!g_app->applicationDidFinishLaunching()) return 1;
+  editAfterLaunch();
 #ifdef ORCH_WEB_BENCH
   benchAfterLaunch();
 #endif

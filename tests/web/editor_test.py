@@ -3,8 +3,8 @@
 editor.html in headless chromium, draw a small level with the tools (an outline, two blockers,
 a portal pair, a goal) by clicking, see the checker's mark and words on a bad placement (a wall
 on the right of the rightmost column) and the design check's on a column cut off, fix both, wait
-for the bot's 200 games a player, save the file through the page's download, and hold it against
-the desktop: the saved text is what `orchardale-level format` writes, the same level and seed give
+for the bot's 200 games a player, save the file through the page's download, play it in the game
+and come back, and hold it against the desktop: the saved text is what `orchardale-level format` writes, the same level and seed give
 the same summary from `orchardale-bot`, and the link in the address opens the same level again.
 
 Usage: editor_test.py BUILD_WEB_DIR NATIVE_BUILD_DIR [--screens DIR] [--report FILE]
@@ -126,12 +126,12 @@ def run(args):
         e.cells(49)
         e.tool("portal")
         e.cells(30, 48)
-        e.field("goal-red", 15)
+        e.field("goal-red", 45)
         assert e.settled() == [], e.settled()
         assert e.marked() == []
         level = b.evaluate("editor.state.level")
         assert level["portals"] == [[30, 48]] and level["blockers"]["list_ice2"] == [41] and \
-            level["blockers"]["list_lock1"] == [49] and level["candy"][0] == 15, level
+            level["blockers"]["list_lock1"] == [49] and level["candy"][0] == 45, level
 
         # Difficulty: every player's 200 games, and the time they took.
         start = time.time()
@@ -169,6 +169,17 @@ def run(args):
             desktop = bot(args.native, levels, player, 200)
             assert desktop == summary, f"{player}: browser {summary} desktop {desktop}"
         report["summaries"] = summaries
+
+        # Play it: the game over the editor opens this level; back, the level is as it was left.
+        e.click("#play")
+        probe = b.wait_for("(() => { try { const w = document.getElementById('gameFrame')"
+                           ".contentWindow; const p = w.orchardale.probe();"
+                           " return p.scene === 'game' && p.moves === '20' && p; } catch (e) { return null; } })()",
+                           60, "the game's level scene with the editor's level (20 moves)")
+        report["played"] = {k: probe.get(k) for k in ("scene", "moves")}
+        e.click("#back")
+        assert b.evaluate("document.getElementById('game').hidden") is True
+        assert b.evaluate("editor.state.text") == saved, "back from the game, another level"
 
         # The link carries the level: opened afresh it is the same file.
         link = b.evaluate("location.href")

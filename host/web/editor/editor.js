@@ -23,7 +23,8 @@ const TOOLS = [
   ["noNew", "no new pieces", "gift_no.png"], ["exit", "fruit exit", "arrow.png"],
   ["erase", "erase the cell", "btn_close.png"],
 ];
-const PLAYERS = ["greedy", "regular"];
+// The bot's players, the ones a designer reads first first (docs/bot.md).
+const PLAYERS = ["greedy", "regular", "new", "skilled"];
 const GAMES = 200;
 
 const $ = (id) => document.getElementById(id);
@@ -191,6 +192,7 @@ function useTool(k) {
     } else if (state.pendingPortal !== k) {
       const from = state.pendingPortal;
       state.pendingPortal = -1;
+      status("portal from cell " + from + " to cell " + k);
       change((l) => l.portals.push([from, k]));
     }
     return;
@@ -242,6 +244,8 @@ function showRules() {
   $("colours").value = String(l.colours);
   for (const [id, key] of NUMBER_FIELDS) $(id).value = l[key];
   for (const [id, list, i] of GOAL_FIELDS) $(id).value = list(l)[i];
+  const bricks = new Set([...l.blockers.list_brick1, ...l.blockers.list_brick2].filter((k) => !l.hidden.includes(k)));
+  $("brickGoal").textContent = bricks.size ? "Bricks: " + bricks.size + " (every brick on the board)" : "";
 }
 function wireRules() {
   const num = (id) => Math.max(0, parseInt($(id).value, 10) || 0);
@@ -423,8 +427,9 @@ async function fromFragment() {
 
 function playIt() {
   const s = slot();
-  $("gameFrame").src = "index.html#edit=" + encodeURIComponent(s.chapter + "-" + s.levelNumber) +
-                       "&level=" + location.hash.replace(/^#.*level=/, "");
+  // The game reads the level from this page's session storage and opens it at once.
+  sessionStorage.setItem("orchardale-edit", state.text);
+  $("gameFrame").src = "index.html#edit=" + s.chapter + "-" + s.levelNumber;
   $("game").hidden = false;
 }
 function backToEditor() {
