@@ -145,6 +145,9 @@ target_compile_options(orchardale-editor PRIVATE -Wall -Wextra -Wno-unused-param
 if(ORCH_WERROR)
   target_compile_options(orchardale-editor PRIVATE -Werror)
 endif()
+# The game's own flags, so that the compiler cache hands the shared files over from the game's
+# build instead of compiling them twice.
+target_compile_options(orchardale-editor PRIVATE -msimd128)
 target_link_options(orchardale-editor PRIVATE
   "SHELL:-s ENVIRONMENT=web,worker"
   "SHELL:-s MODULARIZE=1"
