@@ -441,7 +441,7 @@ D(40, "relief", "A diamond of three colours and a floor of coils", colours=3, sh
   els="w@floor", goals="red:30 blue:30", limit=16)
 D(41, "medium", "Pears and timer bombs on the arrow", shape="arrow", bombs="topthree/15",
   goals="fruit1:2", limit=22)
-D(42, "medium", "Big creatures behind shelves", shape="ladder", els="C@rows4-4:odd b@bottom2",
+D(42, "medium", "Big creatures behind shelves, thick bricks below", shape="ridge", els="C@rows4-4:odd B@bottom3",
   walls_down=hwall(2, 1, 3) + hwall(2, 5, 7), limit=22)
 D(43, "hard", "Thick ice across the fortress, under double locks", colours=5, shape="fortress",
   els="I@bottom2 L@rows3-3:odd", goals="blue:26", limit=24)

@@ -19,7 +19,7 @@ fruits, colour specials, within what a player counts); on a level that asks for 
 score, or when neither the limit nor the goals can move, the score goal itself. Where earlier
 rounds bracketed the aim the next value lies between them. The colours are never touched: they
 are the design's. Once a level's rate is near its aim, its score goal is set from the winning
-games: every win earns a star, about three wins in five two and one in six three, the nearest
+games: every win earns a star, nearly two wins in three two and one in five three, the nearest
 the game's star rule comes to a median and a top quarter (the bar's 0.6 mark at 2.4 times the
 goal, 0.9 only in the bonus time, at 3.6 times; moves left at the win add stars of their own). The level files are rebuilt after
 every round.
@@ -62,7 +62,7 @@ TOLERANCE = {"easy": 0.035, "relief": 0.035, "medium": 0.045, "hard": 0.035}
 # Share of wins with two stars or more, and with three. A median win with two stars and a top
 # quarter with three cannot both hold under the game's star rule (the three-star mark needs 1.5
 # times the two-star score, in the bonus time only): these are the nearest pair it allows.
-STARS_TWO, STARS_THREE = 0.62, 0.16
+STARS_TWO, STARS_THREE = 0.64, 0.19
 
 
 def aim_for(levels, lv) -> float:
