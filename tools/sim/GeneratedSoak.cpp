@@ -108,6 +108,7 @@ SoakFigures figuresFrom(const nlohmann::json& j) {
   f.unfinished = j.value("unfinished", 0);
   f.stalled = j.value("stalled", 0);
   f.broken = j.value("broken", 0);
+  f.longTurns = j.value("long_turns", 0);
   f.longestTurn = j.value("longest_turn", 0);
   f.frames = j.value("frames", 0L);
   return f;

@@ -294,7 +294,9 @@ bool playGame(const Request& r, Player player, long seed, int maxSwaps, SoakFigu
                int(std::lround(Flag::step_left * float(Flag::num_target_movetime)));
     }
     const std::string at = (s.booster ? "use " : "swap ") + std::to_string(played.size());
-    if (!driver.settled() || t.frames > limit) {
+    if (driver.settled() && t.frames > limit && Flag::XX_SIZE <= 3) {
+      ++f.longTurns;
+    } else if (!driver.settled() || t.frames > limit) {
       report(at + ": the turn ran " + std::to_string(t.frames) + " frames (" +
                  (driver.settled() ? "settled late" : Fall::stillToDo()) + ")",
              true);
@@ -328,6 +330,7 @@ void addFigures(SoakFigures& sum, const SoakFigures& f) {
   sum.lost += f.lost;
   sum.unfinished += f.unfinished;
   sum.stalled += f.stalled;
+  sum.longTurns += f.longTurns;
   sum.broken += f.broken;
   sum.longestTurn = std::max(sum.longestTurn, f.longestTurn);
   sum.frames += f.frames;
@@ -344,6 +347,7 @@ nlohmann::ordered_json figuresJson(const SoakFigures& f) {
   j["unfinished"] = f.unfinished;
   j["stalled"] = f.stalled;
   j["broken"] = f.broken;
+  j["long_turns"] = f.longTurns;
   j["longest_turn"] = f.longestTurn;
   j["frames"] = f.frames;
   return j;

@@ -20,12 +20,15 @@ struct SoakFigures {
   int won = 0, lost = 0;
   int unfinished = 0;   // games stopped by the swap cap, a stall or a board without a move
   int stalled = 0;      // turns over kStallFrames frames, or not settled at all
+  int longTurns = 0;    // turns of a three-colour board over kStallFrames that settled
   int broken = 0;       // settled turns that broke a rule below
   int longestTurn = 0;  // frames
   long frames = 0;
 };
 
-// A turn that runs longer than this has stalled (50 s of play)...
+// A turn that runs longer than this has stalled (50 s of play), though on a board of three colours
+// refills make new lines so often that a turn that settles may run longer (to 80 s in 1.4 million
+// generated-level swaps; never on four or five): there it counts as a long turn, not a stall...
 constexpr int kStallFrames = 3000;
 // ... unless it won the level with moves left: the move bonus then fires one special for each,
 // and may take this much longer for each move left when it began.

@@ -263,3 +263,20 @@ TEST(SimRandom, APortalEntrysPieceFeedsOnlyItsExit) {
   EXPECT_TRUE(lines[1]["board"][25]["exists"].get<bool>());
   EXPECT_TRUE(lines[1]["board"][25]["piece"].is_null()) << "the case the test is about";
 }
+
+TEST(SimRandom, ALongCascadeOnThreeColoursIsALongTurnNotAStall) {
+  // Three colours, a score goal alone: the first swap wins, and the move bonus's specials set off
+  // refills that make new lines for 3,766 frames, over the 3,000 a turn may take on four or five
+  // colours. The turn settles: a long turn, not a stall.
+  testsupport::ProgramRun r =
+      testsupport::runProgram(simPath() + " --levels " ORCH_FIXTURE_DIR
+                                          "/levels/long-turn --level 2-1 --seed 5449 --random 1 "
+                                          "--player greedy --max-swaps 2 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  const auto lines = testsupport::jsonLines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  EXPECT_EQ(lines[0]["stalled"], 0);
+  EXPECT_EQ(lines[0]["long_turns"], 1);
+  EXPECT_GT(lines[0]["longest_turn"].get<int>(), 3000) << "the case the test is about";
+  EXPECT_EQ(lines[0]["won"], 1);
+}
