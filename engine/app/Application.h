@@ -15,6 +15,13 @@ class Application {
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;
   virtual void applicationWillEnterForeground() = 0;
+  // The screen (the window) took a new size in pixels. The surface goes on drawing its frame
+  // scaled into the new size, with bars, until the game takes the new size with
+  // View::setFrameSize.
+  virtual void applicationScreenSizeChanged(float width, float height) {
+    (void)width;
+    (void)height;
+  }
 };
 
 }  // namespace ox

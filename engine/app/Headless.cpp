@@ -148,6 +148,9 @@ void Headless::background() {
 void Headless::foreground() {
   app_.applicationWillEnterForeground();
 }
+void Headless::resizeScreen(Size pixels) {
+  app_.applicationScreenSizeChanged(pixels.width, pixels.height);
+}
 
 uint64_t Headless::frame() const {
   return Director::getInstance()->getTotalFrames();

@@ -76,6 +76,9 @@ class Headless {
   void scroll(Vec2 p, float notches);
   void background();
   void foreground();
+  // The screen takes a new size in pixels, as a window the player resizes: the application is
+  // told (the frame stays until it takes the new size).
+  void resizeScreen(Size pixels);
 
   uint64_t frame() const;
   Scene* scene() const;

@@ -29,6 +29,8 @@ class View : public Ref {
 
   const std::string& getTitle() const { return title_; }
   Size getFrameSize() const { return frame_; }
+  // The frame the game lays out for (after the screen changed size); the visible size follows.
+  void setFrameSize(Size frame) { frame_ = frame; }
   void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
   Size getDesignResolutionSize() const { return design_; }
   Size getVisibleSize() const;

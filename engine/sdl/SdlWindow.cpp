@@ -2,6 +2,11 @@
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(ORCH_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -54,6 +59,33 @@ constexpr int kBackgroundWaitMs = 250;
 GlProbe g_probe;
 WindowDrawing g_drawing = WindowDrawing::Auto;
 
+// Whether a window manager runs on the window's display. Only X11 is asked (the
+// _NET_SUPPORTING_WM_CHECK window every current manager sets on the root); elsewhere one is taken
+// to run.
+bool hasWindowManager(SDL_Window* window) {
+#if defined(ORCH_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* d = info.info.x11.display;
+  if (!d) return true;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int rc = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data);
+  const bool found = rc == Success && type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 class SdlWindowView : public View {
  public:
   SdlWindowView(const std::string& title, Size frame, bool fullscreen) : View(title, frame) {
@@ -68,8 +100,9 @@ class SdlWindowView : public View {
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touches are handled as touches
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // and do not also arrive as clicks
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen is asked for once the window stands: only then can it tell whether a window
+    // manager will answer.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          static_cast<int>(frame.width), static_cast<int>(frame.height), flags);
@@ -77,6 +110,9 @@ class SdlWindowView : public View {
       log("window: cannot open: %s", SDL_GetError());
       return;
     }
+    managed_ = hasWindowManager(window_);
+    if (!managed_) log("window: no window manager; full screen covers the display by itself");
+    if (fullscreen) setFullscreen(true);
     // Images are decoded when first drawn, not when a scene loads its sheets.
     TextureCache::instance().setDecodeOnFirstUse(true);
     const GlProbeResult probe = g_probe.result(3.0);
@@ -149,6 +185,33 @@ class SdlWindowView : public View {
   }
   bool ok() const {
     return window_ != nullptr;
+  }
+
+  // Full screen on the window's display, or back to the window it was. A window manager takes
+  // SDL's request; without one nothing would answer it (SDL would draw for the display's size
+  // into a window that keeps its old one), so the window, borderless, covers the display itself.
+  void setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    fullscreen_ = on;
+    if (managed_) {
+      SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      return;
+    }
+    if (on) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_Rect display{0, 0, windowed_.w, windowed_.h};
+      const int index = SDL_GetWindowDisplayIndex(window_);
+      if (index >= 0) SDL_GetDisplayBounds(index, &display);
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      SDL_RaiseWindow(window_);
+    } else {
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
   }
 
   // Before each frame: the picture keeps its aspect inside the window, with bars at the sides,
@@ -252,8 +315,7 @@ class SdlWindowView : public View {
         case SDL_KEYDOWN:
           if (e.key.repeat) break;
           if (e.key.keysym.sym == SDLK_F11) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            setFullscreen(!fullscreen_);
             break;
           }
           d->keyPressed(mapKey(e.key.keysym.sym));
@@ -268,6 +330,9 @@ class SdlWindowView : public View {
             if (drawing_) drawing_->invalidate();  // what the window shows may be gone
             if (surface_) surface_->invalidate();
           }
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && app && e.window.data1 > 0 &&
+              e.window.data2 > 0)
+            app->applicationScreenSizeChanged(float(e.window.data1), float(e.window.data2));
           if (!app || g_options.ignoreBackground) break;
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -296,6 +361,8 @@ class SdlWindowView : public View {
   SdlSurfaceRenderer* surface_ = nullptr;  // or this one (CPU rasterizer)
   bool mouseDown_ = false;
   bool fullscreen_ = false;
+  bool managed_ = true;  // a window manager answers full-screen requests
+  SDL_Rect windowed_{};  // where the window stood before full screen by itself
   bool background_ = false;
 };
 

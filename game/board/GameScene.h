@@ -134,6 +134,9 @@ class GameScene : public ox::Layer {
   // The level start: reads the level file and builds the board (a level that cannot be built is
   // logged and the game goes back to the menu).
   void onEnter() override;
+  // Leaving the level: a screen size that changed while it was played is taken now, for the
+  // scenes after it.
+  void onExit() override;
 
   // --- level start
   // Builds the board of the current level; false (after a log line) when it cannot be played.

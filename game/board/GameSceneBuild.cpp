@@ -32,6 +32,7 @@
 #include "game/level/LevelChecker.h"
 #include "game/level/Tools_ReadWrite.h"
 #include "game/shell/ADUtil.h"
+#include "game/shell/AppDelegate.h"
 #include "game/shell/Flag.h"
 #include "game/turn/GameSwap.h"
 #include "game/turn/MoveBonus.h"
@@ -98,6 +99,11 @@ GameScene::GameScene() {
   Flag::resetForLevel();
   resetStaticsForLevel();
   resetTurnForLevel();
+}
+
+void GameScene::onExit() {
+  ox::Layer::onExit();
+  AppDelegate::applyPendingSize();
 }
 
 GameScene::~GameScene() {

@@ -14,6 +14,9 @@ ox::Scene* (*AppDelegate::firstScene)() = nullptr;
 ox::Scene* (*AppDelegate::levelScene)() = nullptr;
 int AppDelegate::launchChapter = 0;
 int AppDelegate::launchLevel = 0;
+ox::Scene* (*AppDelegate::sceneForNewSize)(ox::Scene*) = nullptr;
+bool (*AppDelegate::levelRunning)(ox::Scene*) = nullptr;
+ox::Size AppDelegate::pendingSize;
 
 namespace {
 
@@ -48,6 +51,47 @@ ScreenFit AppDelegate::fit(ox::Size visible, ox::Size frame) {
   return f;
 }
 
+void AppDelegate::fitToScreen() {
+  ox::Director* director = ox::Director::getInstance();
+  ox::Size visible = director->getVisibleSize();
+  ox::Size frame = director->getFrameSize();
+  ScreenFit f = fit(visible, frame);
+  Flag::WIN_W = f.winW;
+  Flag::WIN_H = f.winH;
+  Flag::scaleY = f.scaleY;
+  Flag::beSmallPhone = f.smallPhone;
+  Flag::scale_change = f.scaleChange;
+  ox::log("screen %gx%g px, visible %gx%g, scaleY %g, scale %g", frame.width, frame.height,
+          visible.width, visible.height, Flag::scaleY, Flag::scale_change);
+}
+
+void AppDelegate::applicationScreenSizeChanged(float width, float height) {
+  ox::Director* director = ox::Director::getInstance();
+  ox::View* view = director->getOpenGLView();
+  if (!view || width < 1 || height < 1) return;
+  const ox::Size size(width, height);
+  ox::Scene* running = director->getRunningScene();
+  if (running && levelRunning && levelRunning(running)) {
+    pendingSize = size;  // the level stays as it was built, with bars, until it is left
+    return;
+  }
+  pendingSize = {};
+  if (view->getFrameSize().width == size.width && view->getFrameSize().height == size.height)
+    return;
+  view->setFrameSize(size);
+  fitToScreen();
+  if (ox::Scene* fresh = running && sceneForNewSize ? sceneForNewSize(running) : nullptr)
+    director->replaceScene(fresh);
+}
+
+void AppDelegate::applyPendingSize() {
+  ox::View* view = ox::Director::getInstance()->getOpenGLView();
+  if (!view || pendingSize.width < 1) return;
+  view->setFrameSize(pendingSize);
+  pendingSize = {};
+  fitToScreen();
+}
+
 void AppDelegate::initGLContextAttrs() {
   ox::View::setGLContextAttrs({8, 8, 8, 8, 24, 8});
 }
@@ -64,16 +108,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                                      ox::ResolutionPolicy::FIXED_WIDTH);
   director->setProjection2D();
 
-  ox::Size visible = director->getVisibleSize();
-  ox::Size frame = director->getFrameSize();
-  ScreenFit f = fit(visible, frame);
-  Flag::WIN_W = f.winW;
-  Flag::WIN_H = f.winH;
-  Flag::scaleY = f.scaleY;
-  Flag::beSmallPhone = f.smallPhone;
-  Flag::scale_change = f.scaleChange;
-  ox::log("screen %gx%g px, visible %gx%g, scaleY %g, scale %g", frame.width, frame.height,
-          visible.width, visible.height, Flag::scaleY, Flag::scale_change);
+  pendingSize = {};
+  fitToScreen();
 
   if (!Flag::flag_Locked_And_Test) ADUtil::flag_hasAD = true;
 

@@ -41,8 +41,26 @@ class AppDelegate : public ox::Application {
   // The fitting values for a visible size in design units and a screen size in pixels.
   static ScreenFit fit(ox::Size visible, ox::Size frame);
 
+  // The running scene made afresh for a new screen size (a menu lays itself out again), or null
+  // when the running scene is a level (it stays framed as it was built) or has no fresh copy.
+  static ox::Scene* (*sceneForNewSize)(ox::Scene* running);
+  // Whether the running scene is a level's.
+  static bool (*levelRunning)(ox::Scene* running);
+
+  // A new screen size: the fitting values are computed again at once and the running menu scene
+  // is made afresh for them; a level keeps the layout it was built with (drawn with bars) and
+  // the new size is taken when it is left (applyPendingSize).
+  void applicationScreenSizeChanged(float width, float height) override;
+  // Takes a screen size that waited for the level to end; the level scene calls it as it goes.
+  static void applyPendingSize();
+  // Computes the fitting values into Flag for the view's frame.
+  static void fitToScreen();
+
   void initGLContextAttrs() override;
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+
+ private:
+  static ox::Size pendingSize;  // 0 x 0: none waits
 };
