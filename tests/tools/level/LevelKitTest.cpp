@@ -119,6 +119,37 @@ TEST(LevelKit, ProgramExitCodes) {
   EXPECT_EQ(run("frobnicate 2>/dev/null"), 2);
 }
 
+TEST(LevelKit, FormatAndDesignChecksFromTheProgram) {
+  std::string out;
+  // format: the kit's own text of a good file, written again the same; a broken file is named
+  // with its problems and never rewritten.
+  EXPECT_EQ(run("format " + kFixtures + "good/data2/data5.txt", &out), 0);
+  const std::string path =
+      std::string(ORCH_BINARY_DIR) + "/level-kit-format-" + std::to_string(getpid()) + ".txt";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs(out.c_str(), f);
+    std::fclose(f);
+  }
+  std::string again;
+  EXPECT_EQ(run("format " + path, &again), 0);
+  EXPECT_EQ(again, out);
+  std::remove(path.c_str());
+  EXPECT_EQ(run("format " + kFixtures + "broken/short.txt", &out, true), 1);
+  EXPECT_EQ(out.rfind(kFixtures + "broken/short.txt:3: line 3 (hidden cells) is missing"), 0u)
+      << out;
+  EXPECT_EQ(run("format " + kFixtures + "missing.txt 2>/dev/null"), 2);
+  // check --design adds the design rules' lines; without it the same file passes.
+  EXPECT_EQ(run("check " + kFixtures + "good/data2/data5.txt", &out), 0);
+  EXPECT_EQ(run("check --design " + kFixtures + "good/data2/data5.txt", &out), 1);
+  EXPECT_NE(out.find(kFixtures + "good/data2/data5.txt:1: cream goal 3 but 2 creams\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(kFixtures + "good/data2/data5.txt:1: exit 80 is hidden\n"), std::string::npos)
+      << out;
+}
+
 namespace {
 // Runs the program with stdout and stderr together; the status.
 int runAll(const std::string& args, std::string& out) {
