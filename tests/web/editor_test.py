@@ -187,6 +187,22 @@ def run(args):
         e.open(link)
         e.settled()
         assert b.evaluate("editor.state.text") == saved, "the link opened another level"
+
+        # A file typed into the text box is read as the game reads it: what the checker found in
+        # it as it was is said, and the board shows what was read; undo brings the level back.
+        broken = saved.replace("(colors:5)", "(colors:five)")
+        b.evaluate(f"(() => {{ const t = document.getElementById('text'); t.value = {json.dumps(broken)};"
+                   " t.dispatchEvent(new Event('change')); })()")
+        b.wait_for("document.getElementById('status').textContent.includes('five')", 10,
+                   "the problems of the file as typed")
+        said = b.evaluate("document.getElementById('status').textContent")
+        assert "field 3 (colours): 'five' is not a whole number" in said, said
+        b.wait_for("editor.state.level.colours === 0", 10, "the level as read")
+        problems = e.settled()
+        assert any("0 colours; the board needs 3 to 5" in p["message"] for p in problems), problems
+        e.click("#undo")
+        e.settled()
+        assert b.evaluate("editor.state.text") == saved, "undo did not bring the level back"
     except Exception:
         try:
             b.screenshot(os.path.join(os.path.abspath(args.build), "editor-test-failure.png"))

@@ -43,6 +43,10 @@ onmessage = async (e) => {
   const m = await ready;
   if (msg.kind === "check") {
     postMessage({ kind: "checked", ...(await check(m, msg)) });
+  } else if (msg.kind === "checkText") {
+    const problems = JSON.parse(call(m, "orch_editor_check", ["string", "number", "number"],
+                                     [msg.text, msg.chapter, msg.levelNumber]));
+    postMessage({ kind: "checkedText", id: msg.id, problems });
   } else if (msg.kind === "read") {
     postMessage({ kind: "read", id: msg.id, ...JSON.parse(call(m, "orch_editor_read", ["string"], [msg.text])) });
   } else if (msg.kind === "summary") {

@@ -386,8 +386,17 @@ function download() {
   setTimeout(() => URL.revokeObjectURL(a.href), 1000);
 }
 
+// A file opened is read as the game reads it; what the checker found in the file as it was (a
+// field the reader takes as 0, text it skips) is said once, since the board shows only what was
+// read.
 async function openText(text) {
-  const r = await ask({ kind: "read", text });
+  const s = slot();
+  const [r, asOpened] = await Promise.all([
+    ask({ kind: "read", text }),
+    ask({ kind: "checkText", text, chapter: s.chapter, levelNumber: s.levelNumber })]);
+  const first = asOpened.problems[0];
+  status(first ? "The file as opened: " + asOpened.problems.length + " problem(s), first line " +
+                 first.line + ": " + first.message : "Opened.");
   change((l) => Object.assign(l, r.level));
 }
 
