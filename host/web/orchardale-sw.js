@@ -23,8 +23,11 @@ self.addEventListener("activate", function (e) {
 self.addEventListener("fetch", function (e) {
   var req = e.request;
   if (req.method !== "GET" || new URL(req.url).origin !== self.location.origin) return;
+  var path = new URL(req.url).pathname;
   if (req.mode === "navigate") {
-    // The page from the network when there is one (a new build names new files), else the copy.
+    // The game's page from the network when there is one (a new build names new files), else
+    // the copy; other pages beside it (the level editor) are not kept.
+    if (!/\/(index\.html)?$/.test(path)) return;
     e.respondWith(fetch(req).catch(function () {
       return caches.open(CACHE).then(function (c) { return c.match("./"); });
     }));
