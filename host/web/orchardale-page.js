@@ -262,6 +262,12 @@
         artNames.forEach(function (k, i) { place("/assets/" + k, new Uint8Array(got[i])); });
         Module.removeRunDependency("orch-art");
       }).catch(function (e) { fail(e.message); });
+      // A level the level editor hands over opens at once, without the preload scene: it starts
+      // once the menus' and chapter 1's art is all there.
+      if (/[#&]edit=/.test(location.hash)) {
+        Module.addRunDependency("orch-edit");
+        core.then(function () { Module.removeRunDependency("orch-edit"); });
+      }
     }],
     orchStarted: function () {
       started = true;
