@@ -40,13 +40,15 @@ void leaveCell(Candy* piece, Cube* source) {
 // A piece that starts moving again while its landing bounce plays drops the bounce, which would
 // otherwise mark it at rest in mid-fall. A special still growing loses its growth with it: it is
 // grown at once, or it would stay new for good, never fire, and hold the move bonus for ever.
+// A piece the move bonus turned into a special grows the same way: stopped, it stayed small, and
+// the bonus, which fires its specials once every one has grown, waited for it for ever.
 void stopBounce(Candy* piece) {
   if (!piece->isSpringing) return;
   piece->stopAllActions();
   piece->isSpringing = false;
   piece->isSwapped = false;
+  piece->setScale(piece->baseScale);
   if (piece->isNewSpecial) {
-    piece->setScale(piece->baseScale);
     piece->isNewSpecial = false;
     Flag::flag_sp_making = false;
   }

@@ -120,7 +120,9 @@ TEST(SimBoosters, AWinningSwapWithMovesLeftShowsTheScoreAfterTheMoveBonus) {
 //   ever, and the move bonus once fired a clearer on a board without a plain piece left, which
 //   took the other clearers for its targets and held them on the board;
 // - a bomb on a corner cell breaks a creature on the top cell beside it down to the small one,
-//   whose cell no new piece can enter: the fall check waited for that cell to be refilled.
+//   whose cell no new piece can enter: the fall check waited for that cell to be refilled;
+// - the last booster wins the level; a piece the move bonus turned into a bomb fell while it
+//   grew and stayed small, and the bonus, which fires once every special has grown, waited.
 TEST(SimBoosters, BoosterRunsThatOnceNeverSettledSettle) {
   const struct {
     std::string levels;
@@ -133,6 +135,9 @@ TEST(SimBoosters, BoosterRunsThatOnceNeverSettledSettle) {
        "--level 9-8 --seed 1598 --gift 3:81:0 --swap 0-2 --swap 67-68 --use bomb:79 --swap 45-54"},
       {kFixtures + "/levels/soak",
        "--level 2-8 --seed 3997 --swap 67-76 --swap 15-24 --use bomb:0"},
+      {kFixtures + "/levels/settle",
+       "--level 2-2 --seed 105340 --swap 64-73 --swap 21-20 --use bomb:60 --swap 61-52 --swap 4-5 "
+       "--swap 11-12 --use bomb:9 --swap 16-17 --use same:78"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
