@@ -127,13 +127,14 @@ bool fromJson(const nlohmann::json& j, LevelFile& out, std::string& error) {
   try {
     LevelFile l;
     // A number of the file: the reader holds at most nine digits.
-    auto num = [&](const char* key, int& v) {
-      if (!j.contains(key)) return;
-      const long long x = j.at(key).get<long long>();
+    auto value = [](const nlohmann::json& v, const std::string& key) {
+      const long long x = v.get<long long>();
       if (x < 0 || x > 999999999)
-        throw std::out_of_range(std::string(key) + ": " + std::to_string(x) +
-                                " is outside 0-999999999");
-      v = int(x);
+        throw std::out_of_range(key + ": " + std::to_string(x) + " is outside 0-999999999");
+      return int(x);
+    };
+    auto num = [&](const char* key, int& v) {
+      if (j.contains(key)) v = value(j.at(key), key);
     };
     auto cells = [&](const nlohmann::json& a, const std::string& key, std::vector<int>& v) {
       v.clear();
@@ -161,7 +162,7 @@ bool fromJson(const nlohmann::json& j, LevelFile& out, std::string& error) {
     if (j.contains("exits")) cells(j.at("exits"), "exits", l.exits);
     if (j.contains("candy"))
       for (size_t i = 0; i < 4 && i < j.at("candy").size(); ++i)
-        l.candy[i] = std::clamp(j.at("candy")[i].get<int>(), 0, 999999999);
+        l.candy[i] = value(j.at("candy")[i], "candy");
     num("cream", l.cream);
     num("king", l.king);
     if (j.contains("blockers"))

@@ -96,6 +96,7 @@ TEST(LevelFile, JsonThereAndBack) {
       {R"({"blockers":{"list_ice1":[-1]}})", "list_ice1: cell -1 is outside 0-80"},
       {R"({"limit":1000000000})", "limit: 1000000000 is outside 0-999999999"},
       {R"({"portals":[[1,2,3]]})", "portals: a pair is two numbers"},
+      {R"({"candy":[1,-2,0,0]})", "candy: -2 is outside 0-999999999"},
       {R"({"moves":"yes"})", ""},
   };
   for (const Bad& b : bad) {
