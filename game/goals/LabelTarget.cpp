@@ -27,6 +27,16 @@ constexpr const char* kFontDialog = "fnt/fnt_mt.fnt";
 constexpr float kWipeSeconds = 0.3f;
 constexpr float kFlightSeconds = 1.0f;
 constexpr float kFlightScale = 0.3f;
+// A count takes at most this share of its plate's width in the level; in the goal dialog counts
+// stand under their icons at this scale.
+constexpr float kPlateShare = 0.72f;
+constexpr float kDialogCountScale = 0.5f;
+
+// The width of a goal's plate in the level (its image is not scaled across).
+float plateWidth() {
+  ox::Sprite* probe = Flag::getSprite("box_game.png");
+  return probe ? probe->getContentSize().width : 0;
+}
 
 std::string number(int v) {
   char buf[16];
@@ -154,7 +164,8 @@ int LabelTarget::getIndex(int kind) const {
 }
 
 std::vector<ox::Vec2> LabelTarget::getPoints(int count, ox::Size size, bool inLevel) {
-  const float W = size.width, y = 0.6f * size.height;
+  // In the goal dialog the icons stand higher: their counts go under them.
+  const float W = size.width, y = (inLevel ? 0.6f : 0.7f) * size.height;
   std::vector<float> xs;
   switch (count) {
     case 1:
@@ -267,10 +278,16 @@ ox::Label* LabelTarget::setText(ox::Sprite* icon, int kind) {
   const float iconScale = icon->getScale() > 0 ? icon->getScale() : 1.0f;
   if (inLevel) {
     l->setPosition(ox::Vec2(0.5f * s.width, -0.495f * s.height));
-    l->setScale(1.0f / iconScale);
+    // On its plate under the icon, narrowed to the plate's width: three digits stay on it.
+    float k = 1.0f;
+    const float plate = plateWidth(), w = l->getContentSize().width;
+    if (plate > 0 && w > kPlateShare * plate) k = kPlateShare * plate / w;
+    l->setScale(k / iconScale);
   } else {
-    l->setPosition(ox::Vec2(s.width, 0.08f * s.height));
-    l->setScale(0.65f / iconScale);
+    // Under the icon, clear of it and of its neighbours.
+    l->setAnchorPoint({0.5f, 1.0f});
+    l->setPosition(ox::Vec2(0.5f * s.width, -0.02f * s.height));
+    l->setScale(kDialogCountScale / iconScale);
   }
   icon->addChild(l);
   return l;

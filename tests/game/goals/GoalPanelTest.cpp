@@ -42,7 +42,8 @@ TEST(GoalPanelPoints, SpreadOneToFourIconsAndNoneForMore) {
     ASSERT_EQ(p.size(), c.xs.size());
     for (size_t i = 0; i < p.size(); ++i) {
       EXPECT_NEAR(p[i].x, c.xs[i], 1e-3);
-      EXPECT_NEAR(p[i].y, 60, 1e-3);
+      // In the dialog the icons stand higher, their counts under them.
+      EXPECT_NEAR(p[i].y, c.inLevel ? 60 : 70, 1e-3);
     }
   }
 }
