@@ -34,6 +34,18 @@ const char* const kMarkOn = "prog_star_up.png";
 constexpr const char* kCountFont = "fnt/fnt_mt.fnt";
 constexpr float kCountScale = 0.5f;
 const char* const kTitles[] = {"txt_chp1.png", "txt_chp2.png", "txt_chp3.png", "txt_chp4.png"};
+
+// An item's title, its left edge where the first chapter's title starts (centred at 0.2 of the
+// item): titles of any width, "Coming Soon" too, line up on the left.
+void placeTitle(ox::Node* item, const char* frame) {
+  ox::Sprite* title = Tools::makeSprite(item, frame, Tools::POS(item, 0.2f, 0.92f), false);
+  if (!title) return;
+  ox::Sprite* first = Flag::getSprite(kTitles[0]);
+  const float firstW = first ? first->getContentSize().width : title->getContentSize().width;
+  title->setName(ChpScene_Scroll::kTitleName);
+  title->setAnchorPoint({0.0f, 0.5f});
+  title->setPositionX(title->getPositionX() - 0.5f * firstW);
+}
 const char* const kPictures[] = {"pic_chp_1.png", "pic_chp_2.png", "pic_chp_3.png",
                                  "pic_chp_4.png"};
 // Chapter 1 is always open: its picture has no locked look.
@@ -85,7 +97,7 @@ void ChpScene_Scroll::build() {
     b->setPressedActionEnabled(false);
     b->setTag(n);
     const size_t i = size_t(n - 1);
-    Tools::makeSprite(b, kTitles[i], Tools::POS(b, 0.2f, 0.92f), false);
+    placeTitle(b, kTitles[i]);
     const bool open =
         n == 1 || DataLevel::getLevelData(n, 1, DataLevel::kLocked) != DataLevel::kLocked;
     Tools::makeSprite(b, open ? kPictures[i] : kPicturesLocked[i], Tools::POS(b, 0.5f, 0.535f),
@@ -99,7 +111,7 @@ void ChpScene_Scroll::build() {
     soon->setEnabled(false);
     if (small) soon->setScale(Flag::scaleY);
     Tools::makeSprite(soon, "pic_chp_5_locked.png", Tools::POS(soon, 0.5f, 0.535f), true);
-    Tools::makeSprite(soon, "txt_comingsoon.png", Tools::POS(soon, 0.2f, 0.92f), false);
+    placeTitle(soon, "txt_comingsoon.png");
     Tools::makeSprite(soon, "txt_qqq.png", Tools::CETNER(soon), false);
     listView->pushBackCustomItem(soon);
   }

@@ -17,6 +17,8 @@ class Scene;
 
 class ChpScene_Scroll : public MenuLayer {
  public:
+  // The title of each item (chapters and "Coming Soon"), all with their left edges in line.
+  static constexpr const char* kTitleName = "item_title";
   static constexpr int kChapters = 4;          // playable chapters in the list
   static constexpr int kStarsOfChapter = 144;  // 48 levels of three stars
   static constexpr int kTagComingSoon = 5;

@@ -26,6 +26,9 @@ int SmallLevelScene::CURRENT_PAGE = 0;
 
 namespace {
 constexpr float kLeaveDelay = 0.3f;  // from a level's tap to the gateway
+// A locked level's number: under the padlock drawn on its icon, at this height and scale.
+constexpr float kLockedNumberY = 0.17f;
+constexpr float kLockedNumberScale = 0.5f;
 }  // namespace
 
 // --- creation
@@ -105,10 +108,11 @@ void SmallLevelScene::makeIcon(ox::Node* container, ox::Vec2 at, int level) {
   icon->setScale(0.95f * (Flag::beSmallPhone ? 0.9f : 1.0f));
   container->addChild(icon);
   listLevel.push_back(icon);
+  // A locked level's number stands small under its padlock, not on it.
   if (ox::Label* number =
-          LabelCommon::makeBMF(icon, Tools::POS(icon, 0.5f, 0.4f), level,
+          LabelCommon::makeBMF(icon, Tools::POS(icon, 0.5f, locked ? kLockedNumberY : 0.4f), level,
                                locked ? "fnt/fnt_level_L.fnt" : "fnt/fnt_level.fnt"))
-    number->setScale(0.9f);
+    number->setScale(locked ? kLockedNumberScale : 0.9f);
   if (s >= 1 && s <= 3) {
     const char* const stars[] = {"ic_star1.png", "ic_star2.png", "ic_star3.png"};
     Tools::makeSprite(icon, stars[s - 1], Tools::POS(icon, 0.5f, 0.95f), false, ox::Vec2(0.5f, 0));

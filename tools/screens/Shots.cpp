@@ -39,6 +39,13 @@ void chapters(Studio& s) {
   s.boot(&ChpScene_Scroll::createScene);
   s.h().step(30);
   s.shoot("chapters.png");
+  // chapters-coming-soon: the list's end, its titles lined up on the left.
+  const float scrolled = Flag::scrollPercent;
+  Flag::scrollPercent = 100;
+  s.boot(&ChpScene_Scroll::createScene);
+  s.h().step(30);
+  s.shoot("chapters-coming-soon.png");
+  Flag::scrollPercent = scrolled;
 }
 
 // levels.png: the first page of chapter 1, seven levels played with their stars.
@@ -336,7 +343,7 @@ void progress(Studio& s) {
 
 const std::vector<ShotGroup>& shotGroups() {
   static const std::vector<ShotGroup> groups = {
-      {"chapters", "chapters.png", &chapters},
+      {"chapters", "chapters, chapters-coming-soon", &chapters},
       {"levels", "levels.png", &levels},
       {"gift", "gift-closed, gift-opened, star-reward", &gift},
       {"effects", "effect-line-sweep, effect-bomb-blast, effect-colour-beam", &effects},

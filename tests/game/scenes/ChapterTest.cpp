@@ -33,6 +33,20 @@ class ChapterTest : public MenuTest {
   ChpScene_Scroll* list = nullptr;
 };
 
+// The chapters' titles and "Coming Soon" start at one left edge, whatever their widths.
+TEST_F(ChapterTest, ItemTitlesLineUpOnTheLeft) {
+  open();
+  float left = -1;
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    ox::Node* title = item(n)->getChildByName(ChpScene_Scroll::kTitleName);
+    ASSERT_NE(title, nullptr);
+    const float x = title->convertToWorldSpace({0, 0}).x;
+    if (left < 0) left = x;
+    EXPECT_NEAR(x, left, 0.5f);
+  }
+}
+
 TEST_F(ChapterTest, OpenAndLockedChaptersComeFromTheStore) {
   DataLevel::setLevelData(2, 1, 0);  // chapter 2 open; 3 and 4 locked
   open();

@@ -67,6 +67,10 @@ TEST_F(LevelGridTest, OpenAndLockedLevelsComeFromTheStore) {
     ASSERT_NE(number(icon(n)), nullptr);
     EXPECT_EQ(number(icon(n))->getBMFontFilePath(), "fnt/fnt_level_L.fnt");
     EXPECT_EQ(stars(icon(n)), 0);
+    // Under the padlock drawn on the icon (its lower edge a third of the way up), not on it.
+    const ox::Label* l = number(icon(n));
+    const float top = l->getPositionY() + 0.5f * l->getContentSize().height * l->getScaleY();
+    EXPECT_LE(top, 0.33f * icon(n)->getContentSize().height);
   }
   EXPECT_EQ(Flag::CURRENT_CHARPTER_RECORD, 2);
 }
