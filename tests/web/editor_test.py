@@ -42,6 +42,21 @@ class Editor:
         for kind in ("mousePressed", "mouseReleased"):
             self.b.call("Input.dispatchMouseEvent", type=kind, x=r[0], y=r[1], button="left", clickCount=1)
 
+    def centre(self, k):
+        return self.b.evaluate(f"(() => {{ const r = document.querySelector('#board .cell[data-cell=\"{k}\"]')"
+                               ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+
+    def drag(self, *cells):
+        """The button down on the first cell, moved over the others, lifted on the last."""
+        points = [self.centre(k) for k in cells]
+        self.b.call("Input.dispatchMouseEvent", type="mousePressed", x=points[0][0], y=points[0][1],
+                    button="left", clickCount=1)
+        for x, y in points[1:]:
+            self.b.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y, button="left",
+                        buttons=1)
+        self.b.call("Input.dispatchMouseEvent", type="mouseReleased", x=points[-1][0],
+                    y=points[-1][1], button="left", clickCount=1)
+
     def tool(self, name):
         self.click(f'#tools button[data-tool="{name}"]')
 
@@ -97,8 +112,18 @@ def run(args):
         e.field("seed", SEED)
         assert e.settled() == [], "a new level has problems"
 
-        # The outline: the four corners hidden.
+        # The outline: the four corners hidden. A stroke over three cells hides them all and is
+        # one step to undo; a stroke that starts on a hidden cell shows the cells again.
         e.tool("outline")
+        e.drag(1, 2, 3)
+        e.settled()
+        assert b.evaluate("editor.state.level.hidden") == [1, 2, 3], b.evaluate("editor.state.level.hidden")
+        e.drag(2, 11)
+        e.settled()
+        assert b.evaluate("editor.state.level.hidden") == [1, 3], b.evaluate("editor.state.level.hidden")
+        e.click("#undo")
+        e.click("#undo")
+        assert e.settled() == [] and b.evaluate("editor.state.level.hidden") == []
         e.cells(0, 8, 72, 80)
         # A wall right of a cell of the rightmost column: the checker's words, the cell marked.
         e.tool("wallRight")

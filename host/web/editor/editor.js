@@ -85,7 +85,15 @@ function buildBoard() {
     d.className = "cell" + ((Math.floor(k / 9) + (k % 9)) % 2 ? " odd" : "");
     d.dataset.cell = k;
     d.setAttribute("role", "gridcell");
-    d.addEventListener("click", () => useTool(k));
+    d.addEventListener("pointerdown", (e) => {
+      if (e.button !== 0) return;
+      e.preventDefault();
+      // A finger's pointer is held by the cell it went down on: let it go, so that the cells
+      // it moves over are told.
+      if (d.hasPointerCapture(e.pointerId)) d.releasePointerCapture(e.pointerId);
+      strokeStart(k);
+    });
+    d.addEventListener("pointerenter", () => strokeOver(k));
     board.appendChild(d);
   }
 }
@@ -155,29 +163,62 @@ function chooseTool(key) {
   drawBoard();
 }
 
-// What a tool does to cell k (a copy of the level, changed).
-function applyTool(l, tool, k) {
+// Whether cell k holds what the tool places.
+function holds(l, tool, k) {
+  if (tool === "outline") return l.hidden.includes(k);
+  if (l.blockers[tool]) return l.blockers[tool].includes(k);
+  if (tool === "bomb") return l.bombs.some(([c]) => c === k);
+  const list = { wallRight: "walls_right", wallDown: "walls_down", noNew: "no_new", exit: "exits" }[tool];
+  return list ? l[list].includes(k) : false;
+}
+
+// What a tool does to cell k of the level: puts its thing there (on) or takes it away.
+function applyTool(l, tool, k, on) {
   const over = BLOCKERS.map(([key]) => key).filter((key) => !BRICKS.has(key));
-  if (tool === "outline") l.hidden = toggle(l.hidden, k);
+  const set = (list) => (on ? (list.includes(k) ? list : [...list, k]) : without(list, k));
+  if (tool === "outline") l.hidden = set(l.hidden);
   else if (tool === "erase") {
     for (const key in l.blockers) l.blockers[key] = without(l.blockers[key], k);
     l.bombs = l.bombs.filter(([c]) => c !== k);
     l.portals = l.portals.filter(([a, b]) => a !== k && b !== k);
     for (const key of ["walls_right", "walls_down", "no_new", "exits"]) l[key] = without(l[key], k);
   } else if (l.blockers[tool]) {
-    const had = l.blockers[tool].includes(k);
     // One thing over a cell's piece and one brick under it.
     for (const key of BRICKS.has(tool) ? BRICKS : over) l.blockers[key] = without(l.blockers[key], k);
-    if (!had) l.blockers[tool].push(k);
+    if (on) l.blockers[tool].push(k);
   } else if (tool === "bomb") {
-    const had = l.bombs.some(([c]) => c === k);
     l.bombs = l.bombs.filter(([c]) => c !== k);
-    if (!had) l.bombs.push([k, Math.max(1, parseInt($("bombCount").value, 10) || 1)]);
-  } else if (tool === "wallRight") l.walls_right = toggle(l.walls_right, k);
-  else if (tool === "wallDown") l.walls_down = toggle(l.walls_down, k);
-  else if (tool === "noNew") l.no_new = toggle(l.no_new, k);
-  else if (tool === "exit") l.exits = toggle(l.exits, k);
+    if (on) l.bombs.push([k, Math.max(1, parseInt($("bombCount").value, 10) || 1)]);
+  } else if (tool === "wallRight") l.walls_right = set(l.walls_right);
+  else if (tool === "wallDown") l.walls_down = set(l.walls_down);
+  else if (tool === "noNew") l.no_new = set(l.no_new);
+  else if (tool === "exit") l.exits = set(l.exits);
   return l;
+}
+
+// A stroke: the button held down over cells paints them all the way the first cell went (placed
+// or taken away), and the whole stroke is one change to undo.
+let stroke = null;
+function strokeStart(k) {
+  if (state.tool === "portal") return useTool(k);
+  const on = state.tool === "erase" || !holds(state.level, state.tool, k);
+  stroke = { before: copy(state.level), on, cells: new Set() };
+  strokeOver(k);
+}
+function strokeOver(k) {
+  if (!stroke || stroke.cells.has(k)) return;
+  stroke.cells.add(k);
+  applyTool(state.level, state.tool, k, stroke.on);
+  drawBoard();
+}
+function strokeEnd() {
+  if (!stroke) return;
+  const { before } = stroke;
+  stroke = null;
+  if (JSON.stringify(before) === JSON.stringify(state.level)) return;
+  state.undo.push(before);
+  state.redo = [];
+  setLevel(state.level);
 }
 
 function useTool(k) {
@@ -197,7 +238,7 @@ function useTool(k) {
     }
     return;
   }
-  change((l) => applyTool(l, state.tool, k));
+  change((l) => applyTool(l, state.tool, k, state.tool === "erase" || !holds(l, state.tool, k)));
 }
 
 // ----- changes, undo, redo
@@ -466,6 +507,8 @@ async function start() {
   };
   $("play").onclick = playIt;
   $("back").onclick = backToEditor;
+  document.addEventListener("pointerup", strokeEnd);
+  document.addEventListener("pointercancel", strokeEnd);
   document.addEventListener("keydown", (e) => {
     if (!(e.ctrlKey || e.metaKey) || e.target.tagName === "INPUT" || e.target.tagName === "TEXTAREA") return;
     if (e.key === "z") e.preventDefault(), undo();
