@@ -61,6 +61,7 @@ function ask(msg) {
 
 function startWorkers() {
   workers.service = new Worker("editor/editor-worker.js");
+  workers.service.onerror = (e) => status("The checks stopped: " + (e.message || "an error") + "; reload the page");
   workers.service.onmessage = (e) => {
     const r = waiting.get(e.data.id);
     if (r) waiting.delete(e.data.id), r(e.data);
@@ -69,6 +70,8 @@ function startWorkers() {
   for (let i = 0; i < n; ++i) {
     const w = new Worker("editor/editor-worker.js");
     w.onmessage = (e) => onGame(e.data);
+    // A game the program could not finish (it ran out of memory, say) stops that worker's share.
+    w.onerror = (e) => { $("timing").textContent = "A bot worker stopped: " + (e.message || "an error"); };
     workers.players.push(w);
   }
   state.workers = n;
