@@ -245,15 +245,16 @@ const Cube* entryOf(const Cube* exit) {
 }
 }  // namespace
 
-// A blocker stands in the column above, below where the cell's straight fall comes from. Above a
-// portal exit the fall comes from the entry's column: an empty entry with a blocker over it
-// brings nothing either.
+// A blocker, a wall or a hidden cell cuts the column above off, below where the cell's straight
+// fall comes from. Above a portal exit the fall comes from the entry's column: an empty entry cut
+// off so brings nothing either.
 bool Cube::isBlockedAbove() const {
   const Cube* below = this;
   int col = column, r = row + 1;
   for (int steps = 0; steps < 2 * 9 && r <= 8; ++steps, ++r) {
     Cube* c = GameScene::getCube(col, r);
-    if (!isExist(c) || c->isDoorIn || c->hasStick(below)) return false;
+    if (!isExist(c) || c->hasStick(below)) return true;
+    if (c->isDoorIn) return false;
     if (c->hasBarrier()) return true;
     if (c->_isStraightCube) return false;
     if (c->isDoorOut) {

@@ -137,6 +137,24 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
         {20, 19}, {20, 21}, {67, 66}, {40, 31}, {66, 75}, {31, 32}, {29, 28}, {27, 36}, {74, 75},
         {38, 37}, {79, 78}, {28, 37}, {69, 70}, {68, 59}, {76, 67}, {65, 64}, {75, 66}, {76, 67}},
        true},
+      // The same under a hidden row bridged in three columns: above the empty entry a wall
+      // cuts the column off.
+      {"cells under a portal exit whose entry a wall cuts off",
+       settleLevels(),
+       2,
+       3,
+       102605,
+       {{13, 12},
+        {31, 32},
+        {26, 25},
+        {35, 26},
+        {5, 14},
+        {75, 66},
+        {15, 16},
+        {15, 16},
+        {11, 20},
+        {17, 16}},
+       true},
       // The turn ends while the bomb of its last cascade still grows, and the virus shooter's
       // shot takes that bomb: its growth never ends, and no fall pass ran again.
       {"virus shot at a special still growing",
