@@ -212,27 +212,30 @@
   }
   var wasm = download("orchardale.wasm", true);
   var home = unpacked("home", true).then(function () { diag.homePackAt = performance.now(); });
+  var directLevel = /[#&]edit=/.test(location.hash) || /[?&]level=/.test(location.search);
   var core = home.then(function () { return unpacked("core", false); }).then(function () {
     diag.coreAt = performance.now();
     showWaiting(null);
-    if (started) fetchLater();
+    if (started || directLevel) fetchLater();
   });
   // The loading art is the game's too: the copies the page shows (from the browser's cache).
   var artNames = Object.keys(FILES).filter(function (k) { return /^loading/.test(k); });
   var artFiles = Promise.all(artNames.map(function (k) { return download(k, false); }));
   [wasm, home, core, artFiles].forEach(function (p) { p.catch(function (e) { fail(e.message); }); });
 
-  var laterArrived = false, laterAsked = false;
+  var laterArrived = false, laterAsked = false, laterDone;
+  var laterIn = new Promise(function (ok) { laterDone = ok; });
   function fetchLater() {
     if (laterAsked) return;
     laterAsked = true;
     unpacked("later", false).then(function () {
       laterArrived = true;
       diag.laterAt = performance.now();
+      laterDone();
       // Everything is in the browser's cache now: the worker keeps its copies from there, not
       // from the network (on the first visit it would download it all a second time).
       registerWorker();
-      Module._orch_web_later_arrived();
+      if (started) Module._orch_web_later_arrived();  // else the game starts with them
     }).catch(function (e) {
       console.warn("Orchardale: the later chapters' art did not arrive (" + e.message + "); trying again");
       laterAsked = false;
@@ -262,11 +265,12 @@
         artNames.forEach(function (k, i) { place("/assets/" + k, new Uint8Array(got[i])); });
         Module.removeRunDependency("orch-art");
       }).catch(function (e) { fail(e.message); });
-      // A level the level editor hands over opens at once, without the preload scene: it starts
-      // once the menus' and chapter 1's art is all there.
-      if (/[#&]edit=/.test(location.hash)) {
-        Module.addRunDependency("orch-edit");
-        core.then(function () { Module.removeRunDependency("orch-edit"); });
+      // A level opened from the address (handed over by the level editor, or the measuring
+      // page's) starts without the preload scene, which would wait for each sheet: the game
+      // starts once all the art is there.
+      if (directLevel) {
+        Module.addRunDependency("orch-level");
+        laterIn.then(function () { Module.removeRunDependency("orch-level"); });
       }
     }],
     orchStarted: function () {
