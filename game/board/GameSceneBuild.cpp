@@ -463,6 +463,13 @@ void GameScene::makePortals() {
     Cube* from = getCube(int(d.x));
     Cube* to = getCube(int(d.y));
     if (!from || !to) continue;
+    // Pieces only fall: a portal out at the entry's row or above would take them round for ever
+    // (up, down the column and in again). The board plays without it.
+    if (to->row >= from->row) {
+      ox::log("level %d-%d: the portal from cell %d to cell %d does not lead down; it is left out",
+              GAME_CHARPTER, GAME_LEVEL, int(d.x), int(d.y));
+      continue;
+    }
     from->doorFrom = d.x;
     from->doorTo = d.y;
     from->setDoor(0);
