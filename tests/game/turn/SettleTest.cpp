@@ -140,9 +140,9 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
       // The same under a hidden row bridged in three columns: above the empty entry a wall
       // cuts the column off.
       {"cells under a portal exit whose entry a wall cuts off",
-       settleLevels(),
+       std::string(ORCH_FIXTURE_DIR) + "/levels/soak",
        2,
-       3,
+       13,
        102605,
        {{13, 12},
         {31, 32},

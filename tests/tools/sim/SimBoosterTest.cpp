@@ -135,8 +135,8 @@ TEST(SimBoosters, BoosterRunsThatOnceNeverSettledSettle) {
        "--level 9-8 --seed 1598 --gift 3:81:0 --swap 0-2 --swap 67-68 --use bomb:79 --swap 45-54"},
       {kFixtures + "/levels/soak",
        "--level 2-8 --seed 3997 --swap 67-76 --swap 15-24 --use bomb:0"},
-      {kFixtures + "/levels/settle",
-       "--level 2-2 --seed 105340 --swap 64-73 --swap 21-20 --use bomb:60 --swap 61-52 --swap 4-5 "
+      {kFixtures + "/levels/soak",
+       "--level 2-10 --seed 105340 --swap 64-73 --swap 21-20 --use bomb:60 --swap 61-52 --swap 4-5 "
        "--swap 11-12 --use bomb:9 --swap 16-17 --use same:78"},
   };
   for (const auto& c : cases) {
