@@ -74,9 +74,18 @@ bool DialogGift::init() {
   bg->setPosition(ox::Vec2(0.5f * W, 0.5f * H));
   addChild(bg);
 
-  Tools::makeSprite(bg, "txt_level.png", Tools::POS(bg, 0.4f, 0.94f), true);
-  LabelCommon::makeBMFLevel(bg, Tools::POS(bg, 0.666f, 0.936f), GameScene::GAME_CHARPTER,
-                            GameScene::GAME_LEVEL, "fnt/fnt_win_lv.fnt");
+  ox::Sprite* caption = Tools::makeSprite(bg, "txt_level.png", Tools::POS(bg, 0.4f, 0.94f), true);
+  // "C-L" right after the caption, a letter's gap between, on its line.
+  if (ox::Label* lv =
+          LabelCommon::makeBMFLevel(bg, Tools::POS(bg, 0.666f, 0.936f), GameScene::GAME_CHARPTER,
+                                    GameScene::GAME_LEVEL, "fnt/fnt_win_lv.fnt")) {
+    if (caption) {
+      lv->setAnchorPoint({0.0f, 0.5f});
+      lv->setPosition({caption->getPositionX() + 0.5f * caption->getContentSize().width +
+                           0.03f * bg->getContentSize().width,
+                       caption->getPositionY() - 0.004f * bg->getContentSize().height});
+    }
+  }
   if (ADUtil::beGiftAvailable()) {
     box_ = ox::SkeletonNode::createWithJsonFile("gift/lihe.json", "gift/lihe.atlas", 1);
     box_->setAnimation(0, "animation", true);

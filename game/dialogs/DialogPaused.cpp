@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
@@ -27,6 +28,8 @@ constexpr int kSoundClick = 0;
 constexpr int kSoundBoxMove = 11;
 constexpr int kZDialog = 9;
 constexpr float kButtonDelay = 0.3f;
+constexpr const char* kWordFont = "fnt/fnt_mt.fnt";
+constexpr float kWordScale = 0.42f;
 }  // namespace
 
 // --- creation
@@ -79,6 +82,18 @@ bool DialogPaused::init() {
       dialogkit::makeButton(bg, "btn_retry.png", Tools::POS(bg, 0.4f, rowHeight), began, ended);
   if (menu) menu->setTag(kTagMenu);
   if (retry) retry->setTag(kTagRetry);
+  // Play goes on by the resume button as by the close button.
+  dialogkit::makeButton(bg, "btn_resume.png", Tools::POS(bg, 0.5f, kResumeHeight), began, ended);
+  // What each control does, in a word under it.
+  const char* const words[4] = {"Menu", "Retry", "Music", "Sound"};
+  for (int i = 0; i < 4; ++i) {
+    ox::Label* w = ox::Label::createWithBMFont(kWordFont, words[i], ox::TextHAlignment::CENTER);
+    w->setAnchorPoint({0.5f, 0.5f});
+    w->setScale(kWordScale);
+    w->setPosition(Tools::POS(bg, 0.2f + 0.2f * float(i), kWordHeight));
+    w->setName(kWordName);
+    bg->addChild(w, 1);
+  }
 
   auto* music =
       ox::CheckBox::create("msc_on.png", "msc_on.png", "msc_off.png", "msc_off.png", "msc_off.png");
@@ -164,7 +179,7 @@ void DialogPaused::Move_back(ox::Node* panel) {
 
 void DialogPaused::onButton(const std::string& name) {
   if (leaving) return;
-  if (name == "btn_close.png") {
+  if (name == "btn_close.png" || name == "btn_resume.png") {
     Move_back(bg);
   } else if (name == "btn_menu.png") {
     leaving = true;

@@ -22,8 +22,10 @@ class DialogPaused : public ox::LayerColor {
   static bool flag_moving;  // the panel is sliding in or out
   // ===== end of statics =====
 
-  // Tags of the bottom row.
+  // Tags of the row of controls.
   enum Tag { kTagMusic = 1, kTagSound = 2, kTagMenu = 3, kTagRetry = 4 };
+  // The name of the word under each control.
+  static constexpr const char* kWordName = "control_word";
 
   // Creates the dialog on GameScene::layerPaused (z-order 9), registers it in
   // GameScene::dialogPaused and freezes the board (GameScene::_pause). Null without a pause layer.
@@ -43,7 +45,10 @@ class DialogPaused : public ox::LayerColor {
  private:
   void onButton(const std::string& name);
 
-  float rowHeight = 0.38f;
+  // The row of the four controls, with a word under each, and the resume button under them.
+  float rowHeight = 0.57f;
+  static constexpr float kWordHeight = 0.39f;
+  static constexpr float kResumeHeight = 0.17f;
   ox::Vec2 startPoint;
   ox::Size sizeX;
   bool leaving = false;

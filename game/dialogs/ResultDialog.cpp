@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "game/board/GameScene.h"
 #include "game/board/Tools.h"
@@ -39,8 +40,12 @@ ox::Sprite* ResultDialog::makeFullLayout(const char* left, int leftTag, const ch
   ox::Sprite* bg = makeBackground();
   if (!bg) return nullptr;
   LabelCommon::makeBMF(bg, Tools::POS(bg, 0.5f, 0.33f), Flag::num_usr_score, "fnt/fnt_score.fnt");
-  LabelCommon::makeBMFLevel(bg, Tools::POS(bg, 0.666f, 0.942f), GameScene::GAME_CHARPTER,
-                            GameScene::GAME_LEVEL, "fnt/fnt_win_lv.fnt");
+  // "C-L" follows the panel's "Level" caption (drawn centred at 0.42 of its width, ending near
+  // 0.52) after a letter's gap, on the caption's line.
+  if (ox::Label* lv =
+          LabelCommon::makeBMFLevel(bg, Tools::POS(bg, 0.545f, 0.934f), GameScene::GAME_CHARPTER,
+                                    GameScene::GAME_LEVEL, "fnt/fnt_win_lv.fnt"))
+    lv->setAnchorPoint({0.0f, 0.5f});
   if (ox::Sprite* close = AddSpriteButton(kClose)) close->setPosition(Tools::POS(bg, 0.92f, 0.92f));
   const char* bottom[2] = {left, right};
   const int tags[2] = {leftTag, rightTag};

@@ -238,6 +238,49 @@ void elements(Studio& s) {
   s.shoot("board-9-columns-480x800.png");
 }
 
+// win-3-stars and fail-dialog: level 1-6 won with its stars, and lost out of moves with goals
+// left; pause-dialog: its pause dialog.
+void results(Studio& s) {
+  if (s.play(s.folders().levels, 1, 6, 5)) {
+    Flag::num_usr_score = 3 * Flag::num_target_score;
+    Flag::num_usr_candy0 = Flag::num_target_candy0;
+    Flag::num_usr_candy1 = Flag::num_target_candy1;
+    Flag::num_usr_candy2 = Flag::num_target_candy2;
+    Flag::num_usr_candy3 = Flag::num_target_candy3;
+    Flag::num_usr_brick = Flag::num_target_brick;
+    Flag::num_usr_movetime = 0;
+    Flag::step_left = 0.7f;  // as if the goals were met with most moves left (bonus time over)
+    Flag::userprog = 0.5f;
+    Flag::flag_update_score = Flag::flag_update_target = Flag::flag_update_movetime = true;
+    Flag::requestCrushCheck();
+    s.h().stepUntil([] { return GameScene::dialogSuccess != nullptr; }, 600);
+    s.h().step(200);
+    s.shoot("win-3-stars-480x800.png");
+  } else {
+    ++s.failed;
+  }
+  s.fresh();
+  if (s.play(s.folders().levels, 1, 6, 5)) {
+    Flag::num_usr_movetime = 0;
+    Flag::flag_update_movetime = true;
+    Flag::requestCrushCheck();
+    s.h().stepUntil([] { return GameScene::dialogFail != nullptr; }, 300);
+    s.h().step(90);
+    s.shoot("fail-dialog-480x800.png");
+  } else {
+    ++s.failed;
+  }
+  s.fresh();
+  if (s.play(s.folders().levels, 1, 6, 5)) {
+    GameScene::STATE_OF_GAME = 4;
+    s.h().stepUntil([] { return GameScene::dialogPaused != nullptr; }, 30);
+    s.h().step(40);
+    s.shoot("pause-dialog-480x800.png");
+  } else {
+    ++s.failed;
+  }
+}
+
 // video-offer and rating-offer: level 2-4 lost a third time, with and without a video to offer.
 void offers(Studio& s) {
   const struct {
@@ -351,6 +394,7 @@ const std::vector<ShotGroup>& shotGroups() {
       {"boosters", "booster-chosen, booster-hammer, booster-shop, move-bonus", &boosters},
       {"lessons", "guide-1-1, guide-1-3, guide-1-5", &lessons},
       {"offers", "video-offer, rating-offer", &offers},
+      {"results", "win-3-stars, fail-dialog, pause-dialog", &results},
       {"elements", "element-card, board-9-columns", &elements},
       {"progress",
        "fail-goals-left, score-goal, goal-dialog-record, fruit-exits-1-25, shop-coins-short, "

@@ -3,7 +3,11 @@
 // and the goal dialog of the level's start.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/actions/ActionInterval.h"
+#include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "engine/widgets/CheckBox.h"
 #include "game/board/Candy.h"
@@ -70,6 +74,29 @@ TEST_F(PauseDialogTest, TheButtonPausesOnceAndBackClosesOnlyWhenTheDialogIsStill
   EXPECT_EQ(GameScene::btn_paused->getPosition(), GameScene::p_paused);
   h().step(2);
   EXPECT_GT(piece->getPositionX(), x) << "the board moves again";
+}
+
+// Every control has its word under it, and a resume button resumes play as the close button
+// does; either way the board is played again.
+TEST_F(PauseDialogTest, ControlsAreNamedAndResumeResumesPlay) {
+  for (const char* button : {"btn_resume.png", "btn_close.png"}) {
+    SCOPED_TRACE(button);
+    play(kChapter, 1);
+    tap(centreOf(GameScene::btn_paused));
+    ASSERT_TRUE(waitFor([] { return GameScene::dialogPaused && !DialogPaused::flag_moving; }, 120));
+    ASSERT_NE(DialogPaused::bg, nullptr);
+    std::vector<std::string> words;
+    for (ox::Node* c : DialogPaused::bg->getChildren())
+      if (auto* l = dynamic_cast<ox::Label*>(c); l && l->getName() == DialogPaused::kWordName)
+        words.push_back(l->getString());
+    EXPECT_EQ(words, (std::vector<std::string>{"Menu", "Retry", "Music", "Sound"}));
+    ox::Node* b = DialogPaused::bg->getChildByName(button);
+    ASSERT_NE(b, nullptr);
+    tap(centreOf(b));
+    ASSERT_TRUE(waitFor([] { return GameScene::dialogPaused == nullptr; }, 60));
+    EXPECT_EQ(GameScene::STATE_OF_GAME, 1);
+    EXPECT_EQ(GameScene::btn_paused->getPosition(), GameScene::p_paused);
+  }
 }
 
 TEST_F(PauseDialogTest, NoPauseUnderAnotherDialogOrDuringTheMoveBonus) {
