@@ -25,7 +25,7 @@ struct FontStyle {
 };
 
 const std::string kChars =
-    " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-/+X:.,!%?";
+    " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-/+X:.,!%?'";
 
 std::vector<FontStyle> fontSpecs() {
   auto make = [](double size, unsigned top, unsigned bottom, unsigned line, double lw) {

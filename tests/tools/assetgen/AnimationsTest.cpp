@@ -134,7 +134,9 @@ TEST(Particles, EmittersHaveTheirKeysAndTextures) {
 }
 
 TEST(Fonts, EveryFontHasTheCharactersTheLabelsUse) {
-  const std::string needed = "0123456789-/X+ ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  // Letters, figures and the punctuation of the game's messages ("the browser's storage").
+  const std::string needed =
+      "0123456789-/X+ ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz:.,!?'";
   for (const std::string& name : listedOfKind("bitmap font")) {
     std::istringstream in(readFile(assetDir() + "/" + name));
     std::set<int> ids;
