@@ -62,10 +62,11 @@ endif()
 if(ORCH_WEB_BENCH)
   target_compile_definitions(orchardale PRIVATE ORCH_WEB_BENCH=1)
 endif()
-# Wasm SIMD: the CPU rasterizer's scalar row loops vectorised by the compiler (its SSE2 and AVX2
-# loops are for x86 only). The fallback where WebGL 2 is refused; browsers without SIMD (before
+# Wasm SIMD for the CPU rasterizer (the fallback where WebGL 2 is refused): its SSE2 row loops and
+# the frame scaler's SSSE3 shuffles through emscripten's headers, which map them to wasm SIMD (the
+# AVX2 ones are for x86 only), the rest vectorised by the compiler. Browsers without SIMD (before
 # 2021) do not run the page.
-target_compile_options(orchardale PRIVATE -msimd128)
+target_compile_options(orchardale PRIVATE -msimd128 -msse2 -mssse3)
 
 set(ORCH_WEB_EXPORTS _main _orch_web_pointer _orch_web_wheel _orch_web_key _orch_web_visibility
     _orch_web_frames _orch_web_canvas_size _orch_web_gpu _orch_web_later_arrived _orch_probe)

@@ -7,10 +7,16 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__x86_64__)
+// x86-64, or wasm SIMD (emscripten's SSE2 and SSSE3 headers map these to its instructions).
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__wasm_simd128__))
 #include <emmintrin.h>
 #include <tmmintrin.h>
 #define ORCH_SHUFFLES 1
+#endif
+#if defined(__wasm_simd128__)
+#define ORCH_SSSE3  // every wasm SIMD machine shuffles
+#else
+#define ORCH_SSSE3 __attribute__((target("ssse3")))
 #endif
 
 namespace ox {
@@ -79,10 +85,11 @@ void FrameScaler::setup(int sw, int sh, int dw, int dh, float scaleX, float scal
 }
 
 #ifdef ORCH_SHUFFLES
-__attribute__((target("ssse3"))) bool FrameScaler::scaleAcrossShuffled(const uint8_t* src,
-                                                                       uint8_t* out) const {
+ORCH_SSSE3 bool FrameScaler::scaleAcrossShuffled(const uint8_t* src, uint8_t* out) const {
+#if !defined(__wasm_simd128__)
   static const bool has = __builtin_cpu_supports("ssse3");
   if (!has) return false;
+#endif
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), whole = _mm_set1_epi16(256);
   auto mix = [&](__m128i a, __m128i b, __m128i w) {
     __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(whole, w)), _mm_mullo_epi16(b, w));
@@ -128,7 +135,7 @@ bool FrameScaler::scaleAcrossShuffled(const uint8_t*, uint8_t*) const {
 void FrameScaler::scaleAcross(const uint8_t* src, uint8_t* out) const {
   if (scaleAcrossShuffled(src, out)) return;
   int x = 0;
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__wasm_simd128__))
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), whole = _mm_set1_epi16(256);
   for (; x + 1 < dw_; x += 2) {
     const Tap& p = across_[size_t(x)];
@@ -184,7 +191,7 @@ void FrameScaler::scaleRows(const uint8_t* src, uint8_t* dst, int y0, int y1,
     }
     const uint8_t* b = across(t.second, t.first);
     size_t i = 0;
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__wasm_simd128__))
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     const __m128i w = _mm_set1_epi16(short(t.weight)), iw = _mm_set1_epi16(short(256 - t.weight));
     auto mix = [&](__m128i p, __m128i q) {

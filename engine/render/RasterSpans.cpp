@@ -9,7 +9,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__x86_64__)
+// x86-64, or wasm SIMD (emscripten's SSE2 header maps these to its instructions).
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__wasm_simd128__))
 #include <emmintrin.h>
 #endif
 
@@ -169,7 +170,7 @@ SpanFn scalarFor(bool tint, bool additive, bool gradient) {
   return additive ? scalarSpan<S, false, true, false> : scalarSpan<S, false, false, false>;
 }
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__wasm_simd128__))
 
 // Two pixels already white: adding light leaves them as they are (their alpha is kept).
 inline bool whiteTwo(const uint8_t* dst) {
@@ -458,7 +459,7 @@ void linearSpanWide(const SpanSetup& s, uint8_t* dst, int x0, int x1, float cy, 
 }  // namespace
 
 SpanIsa bestSpanIsa() {
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__wasm_simd128__))
   return wide::available() ? SpanIsa::Avx2 : SpanIsa::Sse2;
 #else
   return SpanIsa::Scalar;
@@ -472,7 +473,7 @@ SpanFn pickScalarSpan(bool textured, bool smooth, bool tint, bool additive, bool
 }
 
 SpanFn pickSpan(bool textured, bool smooth, bool tint, bool additive, bool gradient, SpanIsa isa) {
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__wasm_simd128__))
   if (isa == SpanIsa::Avx2 && !wide::available()) isa = SpanIsa::Sse2;
   if (isa == SpanIsa::Avx2 && textured && smooth && !gradient) {
     if (tint) return additive ? linearSpanWide<true, true> : linearSpanWide<true, false>;
