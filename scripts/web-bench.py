@@ -194,13 +194,30 @@ def thread_cpu(events, frames, t0, t1):
     pid, tid = max(((e["pid"], e["tid"]) for e in fired),
                    key=lambda k: sum(1 for e in fired if (e["pid"], e["tid"]) == k))
     fired = sorted((e for e in fired if (e["pid"], e["tid"]) == (pid, tid)), key=lambda e: e["ts"])
-    groups = []  # one an animation frame: its callbacks run back to back
+    # One group an animation frame: the callbacks inside one of the browser's AnimationFrame
+    # spans, else (no spans traced) those that run back to back.
+    opened, spans = {}, []
+    for e in sorted((e for e in events if e.get("name") == "AnimationFrame" and e.get("pid") == pid),
+                    key=lambda e: e["ts"]):
+        if e.get("ph") == "b":
+            opened[e.get("id")] = e["ts"]
+        elif e.get("ph") == "e" and e.get("id") in opened:
+            spans.append((opened.pop(e.get("id")), e["ts"]))
+    spans.sort()
+    groups = []
+    k = 0
     for e in fired:
-        if groups and e["ts"] - groups[-1]["end"] < 1000:
-            groups[-1]["cpu"] += e.get("tdur", e["dur"])
+        cpu = e.get("tdur", e["dur"])
+        while k < len(spans) and spans[k][1] < e["ts"]:
+            k += 1
+        inside = k < len(spans) and spans[k][0] <= e["ts"]
+        if groups and (groups[-1]["span"] == k if inside and spans else
+                       not spans and e["ts"] - groups[-1]["end"] < 1000):
+            groups[-1]["cpu"] += cpu
             groups[-1]["end"] = e["ts"] + e["dur"]
         else:
-            groups.append({"ts": e["ts"], "end": e["ts"] + e["dur"], "cpu": e.get("tdur", e["dur"])})
+            groups.append({"ts": e["ts"], "end": e["ts"] + e["dur"], "cpu": cpu,
+                           "span": k if inside else -1})
     # The page's clock and the trace's, lined up at the first frame of each.
     first = next((f["t"] for f in frames if f["t"] >= t0), t0)
     lo = groups[0]["ts"] + (t0 - first) * 1000
@@ -254,8 +271,19 @@ def measure_moment(b, url, moment, throttle, cpu=False, pictures=None):
     size = b.evaluate("[Module.canvas.width, Module.canvas.height]")
     b.call("Emulation.setCPUThrottlingRate", rate=throttle)
     # The scene settles (the entry's motion, the first uploads); the home scene's ambient motion
-    # comes to rest 14 s after it opens.
-    time.sleep(15.0 if moment == "home-rest" else 2.0)
+    # comes to rest 14 s of game time after it opens (longer where the ticks fall behind): until
+    # a second passes without a picture, at most 40 s.
+    time.sleep(2.0)
+    if moment == "home-rest":
+        b.evaluate("__bench.start()")
+        deadline = time.time() + 38
+        while time.time() < deadline:
+            time.sleep(1.0)
+            last = b.evaluate("(function(){var f=__bench.frames.filter(function(f){return f.drew});"
+                              "return f.length ? performance.now() - f[f.length-1].t : 1e9})()")
+            if last > 1000 and time.time() > deadline - 26:
+                break
+        b.evaluate("__bench.stop()")
     start_trace(b)
     b.evaluate("__bench.start()")
     task0 = task_seconds(b)
@@ -350,6 +378,20 @@ NO_WEBGL2 = r"""
 """
 
 
+def median_of(runs):
+    """Each figure's median over the plays that worked (the first play's other fields)."""
+    good = [r for r in runs if "error" not in r]
+    if not good:
+        return runs[0]
+    out = dict(good[0])
+    for k, v in good[0].items():
+        if isinstance(v, (int, float)) and not isinstance(v, bool):
+            vals = sorted(r[k] for r in good if isinstance(r.get(k), (int, float)))
+            out[k] = vals[len(vals) // 2]
+    out["plays"] = len(good)
+    return out
+
+
 def open_browser(device):
     w, h, ratio, mobile = DEVICES[device]
     b = Browser(w, h)
@@ -407,6 +449,8 @@ def main():
     p.add_argument("--json")
     p.add_argument("--markdown")
     p.add_argument("--pictures", help="folder for each moment's WebGL and CPU pictures (PNG)")
+    p.add_argument("--repeat", type=int, default=1,
+                   help="plays of each moment and build, in turn; each figure their median")
     args = p.parse_args()
     builds = []
     for spec in args.builds:
@@ -432,7 +476,7 @@ def main():
         f.write(CLEAR_PAGE)
     servers["clear"] = serve(clear_dir)
     urls = {name: f"http://127.0.0.1:{s.server_address[1]}/index.html" for name, s in servers.items()}
-    results = {}
+    results, plays = {}, {}
     failed = False
     try:
         for device in devices:
@@ -446,20 +490,27 @@ def main():
                     key = f"{device}/{throttle}/clear"
                     results[key] = measure_clear(b, urls["clear"], throttle)
                     print(key, json.dumps(results[key]), flush=True)
+                    # The builds one after the other for each moment (side by side in time), and
+                    # the moments again for each repeat.
+                    for attempt in range(args.repeat):
+                        for moment in moments:
+                            for name, _ in builds:
+                                key = f"{device}/{throttle}/{name}/{moment}"
+                                try:
+                                    shots = (args.pictures and throttle == throttles[0] and
+                                             attempt == 0 and
+                                             os.path.join(args.pictures, f"{device}-{name}"))
+                                    r = measure_moment(b, urls[name], moment, throttle,
+                                                       cpu=name.endswith("-cpu"), pictures=shots)
+                                except (AssertionError, RuntimeError) as e:
+                                    r = {"error": str(e)}
+                                    failed = True
+                                plays.setdefault(key, []).append(r)
+                                print(key, json.dumps(r), flush=True)
                     for moment in moments:
-                        # The builds one after the other for each moment: side by side in time.
                         for name, _ in builds:
                             key = f"{device}/{throttle}/{name}/{moment}"
-                            try:
-                                shots = args.pictures and throttle == throttles[0] and os.path.join(
-                                    args.pictures, f"{device}-{name}")
-                                results[key] = measure_moment(b, urls[name], moment, throttle,
-                                                              cpu=name.endswith("-cpu"),
-                                                              pictures=shots)
-                            except (AssertionError, RuntimeError) as e:
-                                results[key] = {"error": str(e)}
-                                failed = True
-                            print(key, json.dumps(results[key]), flush=True)
+                            results[key] = median_of(plays[key])
             finally:
                 b.close()
     finally:
