@@ -17,6 +17,11 @@ void GameScene::gotoGameScene(ox::Node* parent) {
   if (!giftFree && ADUtil::beGiftAvailable()) {
     if (!parent) parent = ox::Director::getInstance()->getRunningScene();
     if (DialogGift* gift = parent ? DialogGift::make(false) : nullptr) {
+      // Over a dialog (the result or pause dialog's retry and next) the gift takes its place: the
+      // dialog's panel and buttons go, so no title of it shows beside the gift.
+      if (parent != ox::Director::getInstance()->getRunningScene() &&
+          !dynamic_cast<ox::Scene*>(parent->getParent()))
+        for (ox::Node* child : parent->getChildren()) child->setVisible(false);
       parent->addChild(gift, kZGift);
       return;  // its buttons lead on to the level
     }

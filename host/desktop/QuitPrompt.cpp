@@ -1,34 +1,46 @@
-// The quit prompt: a translucent backdrop that takes every touch, a panel with the question and
-// two buttons drawn in the game's letter font.
+// The quit prompt: a translucent backdrop that takes every touch, the game's dialog panel with
+// the question and two pill buttons, in the font of the game's dialogs.
 #include "host/desktop/QuitPrompt.h"
 
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/Label.h"
+#include "engine/media/Sprite.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
-constexpr const char* kFont = "fnt/fnt_tar.fnt";
+constexpr const char* kFont = "fnt/fnt_mt.fnt";
+constexpr float kTextScale = 0.6f;
 
-// A coloured button of the given size with a centred label; `act` runs on release inside it.
-ox::LayerColor* makeButton(ox::Node* panel, const char* text, ox::Color4B colour, ox::Vec2 centre,
-                           void (*act)()) {
-  constexpr float w = 150, h = 56;
-  auto* b = ox::LayerColor::create(colour, w, h);
-  b->setPosition(centre.x - w / 2, centre.y - h / 2);
+// A node of the prompt: the game's image where it is there, else a flat box of that size and
+// colour (a data folder without the generated images).
+ox::Node* picture(const char* file, ox::Size size, ox::Color4B flat) {
+  if (ox::Sprite* s = ox::Sprite::create(file)) {
+    s->setAnchorPoint({0, 0});
+    return s;
+  }
+  return ox::LayerColor::create(flat, size.width, size.height);
+}
+
+// A button on the game's pill of a colour with a centred word; `act` runs on release inside it.
+ox::Node* makeButton(ox::Node* panel, const char* text, const char* pill, ox::Color4B flat,
+                     ox::Vec2 centre, void (*act)()) {
+  ox::Node* b = picture(pill, {150, 56}, flat);
+  const ox::Size size = b->getContentSize();
+  b->setPosition(centre.x - size.width / 2, centre.y - size.height / 2);
   panel->addChild(b);
   auto* label = ox::Label::createWithBMFont(kFont, text, ox::TextHAlignment::CENTER);
   label->setAnchorPoint({0.5f, 0.5f});
-  label->setPosition(w / 2, h / 2);
-  float textW = label->getContentSize().width;
-  if (textW > w - 16) label->setScale((w - 16) / textW);
+  label->setPosition(size.width / 2, size.height * 0.55f);
+  float textW = label->getContentSize().width * kTextScale;
+  label->setScale(textW > size.width - 28 ? kTextScale * (size.width - 28) / textW : kTextScale);
   b->addChild(label);
   auto* touch = ox::EventListenerTouchOneByOne::create();
   touch->setSwallowTouches(true);
-  auto inside = [b](ox::Touch* t) {
+  auto inside = [b, size](ox::Touch* t) {
     ox::Vec2 p = b->convertToNodeSpace(t->getLocation());
-    return p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h;
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
   };
   touch->onTouchBegan = [inside](ox::Touch* t, ox::Event*) { return inside(t); };
   touch->onTouchEnded = [inside, act](ox::Touch* t, ox::Event*) {
@@ -74,18 +86,21 @@ void QuitPrompt::show() {
     if (k == ox::KeyCode::ENTER) quit();
   });
 
-  const float pw = 400, ph = 220;
-  auto* panel = ox::LayerColor::create({255, 246, 226, 255}, pw, ph);
+  // The panel and pills every dialog of the game is drawn with.
+  ox::Node* panel = picture("pause_panel.png", {400, 220}, {255, 246, 226, 255});
+  const float pw = panel->getContentSize().width, ph = panel->getContentSize().height;
   panel->setPosition((vis.width - pw) / 2, (vis.height - ph) / 2);
   layer->addChild(panel);
   auto* question =
       ox::Label::createWithBMFont(kFont, "Quit Orchardale?", ox::TextHAlignment::CENTER);
   question->setAnchorPoint({0.5f, 0.5f});
-  question->setPosition(pw / 2, ph * 0.7f);
+  question->setScale(0.8f);
+  question->setPosition(pw / 2, ph * 0.66f);
   panel->addChild(question);
-  makeButton(panel, "Quit", {205, 72, 58, 255}, {pw * 0.27f, ph * 0.27f}, &QuitPrompt::quit);
-  makeButton(panel, "Keep playing", {76, 150, 68, 255}, {pw * 0.73f, ph * 0.27f},
-             &QuitPrompt::keepPlaying);
+  makeButton(panel, "Quit", "btn_pill_orange.png", {205, 72, 58, 255}, {pw * 0.27f, ph * 0.3f},
+             &QuitPrompt::quit);
+  makeButton(panel, "Keep playing", "btn_pill_green.png", {76, 150, 68, 255},
+             {pw * 0.73f, ph * 0.3f}, &QuitPrompt::keepPlaying);
 }
 
 void QuitPrompt::quit() {

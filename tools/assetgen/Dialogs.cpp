@@ -151,6 +151,9 @@ void addDialogs(Catalog& c) {
   c.add("txt_failed.png", G, [] { return textImage("Level Failed", titleStyle(36)); });
   c.add("panel_score_wf.png", G, [] { return textImage("Score:", inkStyle(28)); });
   c.add("btn_next.png", G, [] { return pillButton(176, 76, Tint::Green, "Next", Icon::Next); });
+  // Blank pills the desktop's quit prompt writes its answers on.
+  c.add("btn_pill_orange.png", G, [] { return pillButton(176, 76, Tint::Orange, "", Icon::None); });
+  c.add("btn_pill_green.png", G, [] { return pillButton(176, 76, Tint::Green, "", Icon::None); });
   c.add("btn_resume.png", G, [] { return pillButton(196, 76, Tint::Green, "Resume", Icon::Play); });
   c.add("btn_win_retry.png", G,
         [] { return pillButton(176, 76, Tint::Orange, "Retry", Icon::Retry); });

@@ -11,6 +11,7 @@
 #include "engine/media/Sprite.h"
 #include "game/board/Candy.h"
 #include "game/board/GameScene.h"
+#include "game/dialogs/DialogFail.h"
 #include "game/dialogs/DialogGift.h"
 #include "game/dialogs/DialogStar.h"
 #include "game/level/DataLevel.h"
@@ -141,6 +142,33 @@ TEST_F(RewardDialogTest, OpeningTheBoxShowsTheGiftAndPlayStartsTheLevelWithIt) {
     made += p->spType == kind && (kind == Candy::kKing || p->color == colour);
   EXPECT_EQ(made, count) << "the board turned the gift into specials";
   EXPECT_EQ(DialogGift::type_num, 0);
+}
+
+// Retry from the fail dialog with a gift waiting: the gift takes the dialog's place, none of the
+// fail dialog's panel, title or buttons showing beside it.
+TEST_F(RewardDialogTest, TheGiftOpenedFromTheFailDialogTakesItsPlace) {
+  boot(&ChpScene_Scroll::createScene);
+  GameScene::GAME_CHARPTER = 2;
+  GameScene::GAME_LEVEL = 3;
+  go(GameScene::createScene());
+  ASSERT_TRUE(h().stepUntil([] { return GameScene::STATE_OF_GAME == 1; }, 600));
+  Flag::num_usr_movetime = 0;
+  Flag::requestCrushCheck();
+  ASSERT_TRUE(h().stepUntil([] { return GameScene::dialogFail != nullptr; }, 600));
+  h().step(90);
+  ox::Node* fail = GameScene::dialogFail;
+  giftHost(2);
+  GameScene::gotoGameScene(fail);
+  h().step(30);
+  DialogGift* gift = nullptr;
+  for (ox::Node* n : fail->getChildren())
+    if (auto* d = dynamic_cast<DialogGift*>(n)) gift = d;
+  ASSERT_NE(gift, nullptr);
+  EXPECT_TRUE(gift->isVisible());
+  for (ox::Node* n : fail->getChildren()) {
+    if (n == gift) continue;
+    EXPECT_FALSE(n->isVisible()) << "a part of the fail dialog shows";
+  }
 }
 
 TEST_F(RewardDialogTest, ClosingBeforeOpeningOrWithoutABoxStartsTheLevelWithoutAGift) {
