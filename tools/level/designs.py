@@ -146,12 +146,12 @@ D(33, "hard", "Locked cream behind walls", colours=5, els="1@bigcentre:even l@bi
 D(34, "relief", "Score on the leaf", shape="leaf", limit=14, colours=4)
 D(35, "medium", "Acorns between the walls", shape="narrow7", walls_right=vwall(3, 0, 5),
   goals="fruit0:3", limit=22)
-D(36, "medium", "Ice around a cream heart", shape="bell", els="1@ring i@rows7-8:odd",
+D(36, "medium", "Ice around a cream heart", shape="bell", els="1@bigcentre i@rows7-8",
   goals="cream:all")
 D(37, "medium", "Locks against the clock", shape="shield", limit="60s", els="l@xdiag",
   goals="blue:30")
-D(38, "medium", "A colour clearer and reds behind ice", els="i@lowbars:even",
-  goals="king:1 red:20", limit=22)
+D(38, "medium", "A colour clearer and reds behind ice", els="i@lowbars",
+  goals="king:2 red:20", limit=22)
 D(39, "hard", "Thick bricks under crossed locks", colours=5, shape="corners",
   els="B@bottom3 l@cross", limit=24)
 D(40, "relief", "A diamond of three colours", colours=3, shape="diamond",

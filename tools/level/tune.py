@@ -62,7 +62,7 @@ TOLERANCE = {"easy": 0.035, "relief": 0.035, "medium": 0.045, "hard": 0.035}
 # Share of wins with two stars or more, and with three. A median win with two stars and a top
 # quarter with three cannot both hold under the game's star rule (the three-star mark needs 1.5
 # times the two-star score, in the bonus time only): these are the nearest pair it allows.
-STARS_TWO, STARS_THREE = 0.64, 0.19
+STARS_TWO, STARS_THREE = 0.64, 0.21
 
 
 def aim_for(levels, lv) -> float:
