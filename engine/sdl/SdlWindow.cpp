@@ -110,8 +110,11 @@ class SdlWindowView : public View {
       log("window: cannot open: %s", SDL_GetError());
       return;
     }
-    managed_ = hasWindowManager(window_);
-    if (!managed_) log("window: no window manager; full screen covers the display by itself");
+    managed_ = !g_options.coverDisplayItself && hasWindowManager(window_);
+    if (!managed_)
+      log(g_options.coverDisplayItself
+              ? "window: full screen covers the display by itself"
+              : "window: no window manager; full screen covers the display by itself");
     if (fullscreen) setFullscreen(true);
     // Images are decoded when first drawn, not when a scene loads its sheets.
     TextureCache::instance().setDecodeOnFirstUse(true);

@@ -25,6 +25,9 @@ struct WindowOptions {
   // The application is never told the window went to the background (lost its focus, was
   // minimized): a replay plays on as it was recorded.
   bool ignoreBackground = false;
+  // Full screen always by covering the display with the borderless window, as where no window
+  // manager answers, even where one was found (a manager that mishandles SDL's request).
+  bool coverDisplayItself = false;
 };
 
 // Installs the window factory; the application's launch then makes the window. Call it before

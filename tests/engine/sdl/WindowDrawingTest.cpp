@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -329,3 +330,69 @@ TEST_F(DummyDisplay, OnlyAWindowThatIsNotAReplayTellsTheGameItLostItsFocus) {
 }
 
 }  // namespace
+
+// --- full screen and new sizes
+
+// Counts the sizes the window tells the application it took.
+struct SizeApp : ox::Application {
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+  void applicationScreenSizeChanged(float w, float h) override { sizes.push_back({w, h}); }
+  std::vector<ox::Size> sizes;
+};
+
+// F11 where the window covers the display itself (as without a window manager): over the whole
+// display, and back to the window it was, at its place and size; the application hears of each
+// new size. (The dummy display has no borders to take away.)
+TEST_F(DummyDisplay, FullScreenByItselfCoversTheDisplayAndComesBack) {
+  SizeApp app;
+  ox::WindowOptions o;
+  o.width = 200;
+  o.height = 300;
+  o.drawing = WindowDrawing::Cpu;
+  o.title = "full-screen";
+  o.coverDisplayItself = true;
+  ox::installSdlWindowFactory(o);
+  ox::View* v = ox::View::createWithRect("test", ox::Rect(0, 0, 200, 300));
+  v->retain();
+  SDL_Window* w = nullptr;
+  for (Uint32 id = 1; id < 64 && !w; ++id)
+    if (SDL_Window* c = SDL_GetWindowFromID(id);
+        c && std::strcmp(SDL_GetWindowTitle(c), "full-screen") == 0)
+      w = c;
+  ASSERT_NE(w, nullptr);
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &display), 0);
+  SDL_SetWindowPosition(w, 30, 40);
+  auto f11 = [v] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+    v->pollEvents();
+    v->pollEvents();  // the window's own events about it
+  };
+  int ww = 0, wh = 0, x = 0, y = 0;
+  f11();
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_GetWindowPosition(w, &x, &y);
+  EXPECT_EQ(ww, display.w);
+  EXPECT_EQ(wh, display.h);
+  EXPECT_EQ(x, display.x);
+  EXPECT_EQ(y, display.y);
+  ASSERT_FALSE(app.sizes.empty()) << "the application hears of the new size";
+  EXPECT_EQ(app.sizes.back().width, float(display.w));
+  EXPECT_EQ(app.sizes.back().height, float(display.h));
+  f11();
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_GetWindowPosition(w, &x, &y);
+  EXPECT_EQ(ww, 200);
+  EXPECT_EQ(wh, 300);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  EXPECT_EQ(app.sizes.back().width, 200.0f);
+  v->release();
+  ox::AutoreleasePool::instance().drain();
+  ox::View::setFactory(nullptr);
+}
