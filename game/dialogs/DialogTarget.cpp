@@ -3,6 +3,7 @@
 #include "game/dialogs/DialogTarget.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInterval.h"
@@ -71,8 +72,11 @@ bool DialogTarget::init() {
                        Flag::num_target_candy3, Flag::num_target_fruit0, Flag::num_target_fruit1,
                        Flag::num_target_cream, Flag::num_target_king);
   makeRecord(bg);
-  // The first level to bring a board element tells of it first.
-  const auto fresh = levelelements::firstIn(GameScene::GAME_CHARPTER, GameScene::GAME_LEVEL);
+  // The first level to bring a board element tells of it first, until it has been won.
+  const int c = GameScene::GAME_CHARPTER, l = GameScene::GAME_LEVEL;
+  const int stars = DataLevel::getLevelData(c, l, DataLevel::kLocked);
+  const bool won = stars >= 1 && stars <= 3;
+  const auto fresh = won ? std::vector<levelelements::Element>{} : levelelements::firstIn(c, l);
   if ((card = elementcard::make(this, fresh)))
     showCard();
   else

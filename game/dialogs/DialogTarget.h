@@ -1,5 +1,6 @@
-// DialogTarget: the goal dialog of a level's start. On the first level to bring a board element
-// it first shows the card of the new elements (ElementCard) for two seconds, or until a tap. It
+// DialogTarget: the goal dialog of a level's start. On the first level to bring a board element,
+// until that level is won, it first shows the card of the new elements (ElementCard) for two
+// seconds, or until a tap. It
 // then slides in, shows the level's goals, whether moves or seconds are the limit and the level's
 // best so far, waits a second, slides out by itself, and play begins.
 #pragma once

@@ -21,6 +21,7 @@
 #include "game/board/GameScene.h"
 #include "game/dialogs/DialogTarget.h"
 #include "game/dialogs/ElementCard.h"
+#include "game/level/DataLevel.h"
 #include "game/level/LevelElements.h"
 #include "game/shell/Flag.h"
 #include "game/turn/PlayDriver.h"
@@ -235,7 +236,7 @@ TEST_F(ElementCardTest, TheFirstLevelOfAnElementShowsItsCardBeforeTheGoals) {
   }
 }
 
-TEST_F(ElementCardTest, LevelsThatBringNothingNewHaveNoCard) {
+TEST_F(ElementCardTest, LevelsThatBringNothingNewAndWonOnesHaveNoCard) {
   const auto first = gamesFirstLevels();
   const levelelements::LevelId bricks = first[size_t(Element::Bricks)];
   // The first level, and the level after the bricks' first (which may bring them again).
@@ -249,6 +250,11 @@ TEST_F(ElementCardTest, LevelsThatBringNothingNewHaveNoCard) {
     EXPECT_EQ(std::find(fresh.begin(), fresh.end(), Element::Bricks), fresh.end());
     driver.reset();
   }
+  // The bricks' first level once won: the player knows them by now.
+  DataLevel::setLevelData(bricks.chapter, bricks.level, 2);
+  DialogTarget* d = open(bricks);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->getCard(), nullptr);
 }
 
 }  // namespace
