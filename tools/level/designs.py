@@ -139,7 +139,7 @@ D(30, "easy", "Make a colour clearer", new="colour-special goal", shape="short6"
   goals="king:1", limit=22)
 D(31, "medium", "A colour clearer and a floor of bricks", shape="plus", els="b@bottom1",
   goals="king:1", limit=22)
-D(32, "medium", "Cream in the gate, walls on its posts", shape="gate", els="1@middle",
+D(32, "medium", "Cream in the gate, walls on its posts", shape="gate", els="1@bigcentre",
   walls_right=vwall(1, 4, 8) + vwall(6, 4, 8), goals="cream:all")
 D(33, "hard", "Locked cream behind walls", colours=5, els="1@bigcentre:even l@bigcentre:odd",
   walls_right=vwall(1, 1, 7) + vwall(6, 1, 7), goals="cream:all", limit=22)

@@ -52,7 +52,7 @@ AIMS = {
     "easy": (0.92, 0.90, 0.88, 0.86),
     "relief": (0.94, 0.92, 0.90, 0.88),
     "medium": (0.72, 0.66, 0.60, 0.55),
-    "hard": (0.38, 0.33, 0.29, 0.25),
+    "hard": (0.35, 0.31, 0.28, 0.25),
 }
 FIRST_LEVELS_AIM = 0.985  # chapter 1, levels 1-10: every player, the new one too, wins 90 % or more
 FIRST_LEVELS_TOLERANCE = 0.015
@@ -62,7 +62,7 @@ TOLERANCE = {"easy": 0.035, "relief": 0.035, "medium": 0.045, "hard": 0.035}
 # Share of wins with two stars or more, and with three. A median win with two stars and a top
 # quarter with three cannot both hold under the game's star rule (the three-star mark needs 1.5
 # times the two-star score, in the bonus time only): these are the nearest pair it allows.
-STARS_TWO, STARS_THREE = 0.64, 0.21
+STARS_TWO, STARS_THREE = 0.64, 0.23
 
 
 def aim_for(levels, lv) -> float:
