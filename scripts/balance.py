@@ -6,17 +6,16 @@ statistics of the level files, and writes docs/balance/ (report.md, one picture 
 results.jsonl).
 
     scripts/balance.py [--jobs J] [--runs N] [--others M] [--only 2-5,2-6] [--from FILE] [--list]
-                       [--strict]
+                       [--strict] [--full] [--scheduler tcp://HOST:PORT | --local-cluster N]
 
-docs/balance/README.md tells the seeds, the plan format, the bands and checks, and how to spread
-the runs over several machines.
+docs/balance/README.md tells the seeds, the plan format, the bands and checks, when a level's
+games stop early (unless --full), and how to spread the runs over several machines.
 
 Sections: arguments; the plan; the level files; running the bot; intervals and bands; checks;
 the report; pictures.
 """
 
 import argparse
-import concurrent.futures
 import json
 import math
 import os
@@ -30,6 +29,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balance_design  # noqa: E402
+import balance_sweep  # noqa: E402
 
 PLAYERS = ("greedy", "new", "regular", "skilled")
 AIM_PLAYER = "regular"  # the player the aims are set on
@@ -76,6 +76,17 @@ def parse_args(argv):
     p.add_argument("--list", action="store_true",
                    help="print 'C-L PLAYER RUNS' for every run to make, and stop")
     p.add_argument("--strict", action="store_true", help="exit 1 when a check fails")
+    p.add_argument("--full", action="store_true",
+                   help="play every level's games (no early stop once its verdict is clear)")
+    where = p.add_mutually_exclusive_group()
+    where.add_argument("--scheduler", default="",
+                       help="address of a Dask scheduler (tcp://HOST:PORT) whose workers play")
+    where.add_argument("--local-cluster", type=int, default=0, metavar="N",
+                       help="play on N Dask workers started here on 127.0.0.1")
+    p.add_argument("--worker-bot", default="",
+                   help="the bot on the Dask workers' machines (the --build one's path)")
+    p.add_argument("--worker-levels", default="",
+                   help="the level files on the Dask workers' machines (the --levels path)")
     return p.parse_args(argv)
 
 
@@ -195,6 +206,7 @@ class Progress:
 
     def __init__(self, total):
         self.total, self.done, self.start = total, 0, time.monotonic()
+        self.every = max(1, min(20, total // 10))  # lines when standard error is not a terminal
         self.lock = threading.Lock()
         self.tty = sys.stderr.isatty()
 
@@ -210,33 +222,48 @@ class Progress:
                     f"{spent:5.0f} s spent, about {left:4.0f} s left")
             if self.tty:
                 sys.stderr.write("\r" + line + ("\n" if self.done == self.total else ""))
-            elif self.done == self.total or self.done % 20 == 0:
+            elif self.done == self.total or self.done % self.every == 0:
                 sys.stderr.write(line + "\n")
             sys.stderr.flush()
 
+    def skip(self, n):
+        """n runs fewer to make (a level stopped early)."""
+        with self.lock:
+            self.total -= n
 
-def play(args, runs):
-    """Bot summaries of the (level, player) runs, J at a time."""
-    progress = Progress(len(runs))
 
-    def one(run):
-        level, player = run
-        out = subprocess.run(bot_command(args, level, player), capture_output=True, text=True)
-        if out.returncode != 0:
-            raise RuntimeError(f"level {level} ({player}): {out.stderr.strip()}")
-        progress.step(f"{level} {player}")
-        return json.loads(out.stdout)
+def verdict_players(plan):
+    """For a level: the players whose rates its verdict rests on, with their bands."""
+    def of(level):
+        out = [(AIM_PLAYER, band_of(level, plan.get(level, {}).get("aim", "")))]
+        if first_ten(level):
+            out.append((NEW_PLAYER, (FIRST_TEN, 1.0)))
+        return out
+    return of
 
-    # The slowest runs first (the skilled player plays ahead, the regular plays the most games,
-    # later chapters are longer), so that the last runs are short ones.
+
+def play_sweep(args, runs, plan):
+    """Bot summaries of the (level, player) runs, their games in ranges on local threads or
+    Dask workers, and the levels stopped early {level: rounds played}."""
+    bot = os.path.join(args.build, "orchardale-bot")
+    cluster = bool(args.scheduler or args.local_cluster)
     weight = {"skilled": 0, "regular": 1}
     order = sorted(runs, key=lambda r: (weight.get(r[1], 2), -level_key(r[0])[0]))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        try:
-            return list(pool.map(one, order))
-        except RuntimeError as e:
-            pool.shutdown(cancel_futures=True)
-            sys.exit(f"balance: {e}")
+    planned = [(l, p, runs_of(args, p)) for l, p in order]
+    whole = args.full and not cluster  # the local full report: one bot run a level and player
+    if cluster:
+        runner = balance_sweep.DaskRunner(args.scheduler, args.local_cluster)
+    else:
+        runner = balance_sweep.ThreadRunner(args.jobs)
+    progress = Progress(balance_sweep.task_count(planned, whole))
+    try:
+        summaries, stopped = balance_sweep.sweep(
+            runner, progress, bot, args.worker_bot or bot, args.levels,
+            args.worker_levels or args.levels, args.seed, planned, verdict_players(plan),
+            args.full, whole)
+    finally:
+        runner.close()
+    return summaries, stopped, runner.where
 
 
 def read_summaries(paths):
@@ -456,7 +483,7 @@ def aim_table(levels, plan, by_player, players):
 def write_report(args, levels, plan, described, by_player, players, verdict, results,
                  design_lines, design_results, cost):
     reg = by_player[AIM_PLAYER]
-    games = {p: by_player[p][levels[0]]["runs"] for p in players}
+    games = {p: max(by_player[p][l]["runs"] for l in levels) for p in players}
     seeds = sorted({by_player[p][l].get("seed", args.seed) for p in players for l in levels})
     lines = [
         "# Balance report",
@@ -562,6 +589,17 @@ def draw_chapters(args, levels, plan, by_player, players):
         plt.close(fig)
 
 
+def stopped_line(args, levels, stopped):
+    """Which levels stopped early, and after how many of the regular player's games."""
+    ls = [l for l in levels if l in stopped]
+    rounds = balance_sweep.ROUNDS
+    shown = [f"{l} ({balance_sweep.round_range(args.runs, stopped[l] - 1)[1]})" for l in ls]
+    return (f"Stopped early, their verdict clear (without `--full`; see "
+            f"[README.md](README.md#stopping-early)): {len(ls)} of {len(levels)} levels, with the "
+            f"regular player's games played in brackets (of {args.runs}; the other players' in "
+            f"step, in {rounds} rounds): " + ", ".join(shown) + ".")
+
+
 def main(argv):
     args = parse_args(argv)
     levels = find_levels(args.levels)
@@ -579,7 +617,7 @@ def main(argv):
     os.makedirs(args.out, exist_ok=True)
     results_path = os.path.join(args.out, "results.jsonl")
 
-    summaries, cost = {}, ""
+    summaries, cost, stopped = {}, "", {}
     if args.from_files:
         for s in read_summaries(args.from_files):
             summaries[(s["level"], s["policy"])] = s
@@ -596,15 +634,16 @@ def main(argv):
                         summaries[(s["level"], s["policy"])] = s
             wanted = [(l, p) for (l, p) in wanted if l in only]
         start = time.monotonic()
-        for s in play(args, wanted):
-            summaries[(s["level"], s["policy"])] = s
+        new, stopped, where = play_sweep(args, wanted, plan)
+        summaries.update(new)
         used = resource.getrusage(resource.RUSAGE_CHILDREN)
         if not args.only:
-            games = sum(runs_of(args, p) for _, p in wanted)
+            games = sum(new[(l, p)]["runs"] for l, p in wanted)
+            cpu = "" if args.scheduler or args.local_cluster else (
+                f" and {used.ru_utime + used.ru_stime:.0f} s of CPU time")
             cost = (f"This run: {len(wanted)} bot runs, {games} games, "
-                    f"{time.monotonic() - start:.0f} s of wall-clock time and "
-                    f"{used.ru_utime + used.ru_stime:.0f} s of CPU time with {args.jobs} "
-                    f"at a time (what the whole report costs on two cores: "
+                    f"{time.monotonic() - start:.0f} s of wall-clock time{cpu} {where} "
+                    f"(what the whole report costs on two cores: "
                     f"[README.md](README.md#how-long-it-takes)).")
     players = [p for p in PLAYERS if all((l, p) in summaries for l in levels)]
     if AIM_PLAYER not in players:
@@ -625,6 +664,8 @@ def main(argv):
         for l in levels:
             for p in players:
                 f.write(json.dumps(summaries[(l, p)]) + "\n")
+    if stopped:
+        cost = (cost + "\n\n" if cost else "") + stopped_line(args, levels, stopped)
     write_report(args, levels, plan, described, by_player, players, verdict, results,
                  design_lines, design_results, cost)
     draw_chapters(args, levels, plan, by_player, players)

@@ -42,7 +42,7 @@ struct Worker {
 // The worker's whole life: games j, j + jobs, j + 2 jobs, ... one line each on fd, then exit.
 [[noreturn]] void workerMain(const RunRequest& r, int j, int fd) {
   for (int i = j; i < r.runs; i += r.jobs) {
-    GameResult g = playGame(r.target, gameSeed(r.seed, i), r.policy, options(r));
+    GameResult g = playGame(r.target, gameSeed(r.seed, r.first + i), r.policy, options(r));
     std::string line =
         g.started ? encodeResult(i, g) : "error " + std::to_string(i) + " " + g.error;
     line += "\n";
@@ -71,7 +71,7 @@ bool playMany(const RunRequest& r, std::vector<GameResult>& out, std::string& er
   if (r.runs <= 0) return true;
   if (jobs == 1) {
     for (int i = 0; i < r.runs; ++i) {
-      out[size_t(i)] = playGame(r.target, gameSeed(r.seed, i), r.policy, options(r));
+      out[size_t(i)] = playGame(r.target, gameSeed(r.seed, r.first + i), r.policy, options(r));
       if (!out[size_t(i)].started) {
         error = out[size_t(i)].error;
         return false;

@@ -14,6 +14,7 @@ struct RunRequest {
   GameSpec target;
   long seed = 1;
   int runs = 1;
+  int first = 0;  // the number of the run's first game: games first .. first + runs - 1
   Policy policy = Policy::Greedy;
   int jobs = 1;
   double fixedThink = -1;  // >= 0: seconds of thought before every swap, whatever the player
@@ -25,8 +26,8 @@ long gameSeed(long s, int i);
 // Called as games finish: how many are done of how many.
 using Progress = std::function<void(int done, int total)>;
 
-// Plays the games; the results are in game order whatever the number of jobs. Returns false with
-// a message when the level cannot be played or a worker fails.
+// Plays the games; the results are in game order whatever the number of jobs (out[i] is game
+// first + i). Returns false with a message when the level cannot be played or a worker fails.
 bool playMany(const RunRequest& r, std::vector<GameResult>& out, std::string& error,
               const Progress& progress = {});
 
