@@ -602,6 +602,8 @@ def stopped_line(args, levels, stopped):
 
 def main(argv):
     args = parse_args(argv)
+    # Absolute, as Dask workers run elsewhere (and the script may be run from anywhere).
+    args.build, args.levels = os.path.abspath(args.build), os.path.abspath(args.levels)
     levels = find_levels(args.levels)
     if not levels:
         sys.exit(f"{args.levels}: no level files (dataC/dataL.txt)")

@@ -10,6 +10,7 @@ import queue
 import statistics
 import subprocess
 import sys
+import tempfile
 
 ROUNDS = 4         # looks at a level's games: after 1/4, 2/4, 3/4 and all of them
 LOOK_LEVEL = 0.05  # chance, over all looks together, that a stopped level is on the wrong side
@@ -121,11 +122,13 @@ class DaskRunner:
             sys.exit("balance: --scheduler and --local-cluster need Debian's python3-distributed")
         # The workers need not find this script: its task goes to them by value.
         cloudpickle.register_pickle_by_value(sys.modules[__name__])
-        self.cluster = None
+        self.cluster = self.scratch = None
         if local_workers:
+            self.scratch = tempfile.TemporaryDirectory(prefix="balance-workers-")
             self.cluster = distributed.LocalCluster(
                 n_workers=local_workers, threads_per_worker=1, processes=True, host="127.0.0.1",
-                scheduler_port=0, dashboard_address=None, protocol="tcp")
+                scheduler_port=0, dashboard_address=None, protocol="tcp",
+                local_directory=self.scratch.name)
             scheduler = self.cluster.scheduler_address
         try:
             self.client = distributed.Client(scheduler, timeout=30)
@@ -141,8 +144,13 @@ class DaskRunner:
     def close(self):
         if getattr(self, "client", None) is not None:
             self.client.close()
+            self.client = None
         if self.cluster is not None:
             self.cluster.close()
+            self.cluster = None
+        if self.scratch is not None:
+            self.scratch.cleanup()
+            self.scratch = None
 
 
 # --- the sweep
