@@ -355,6 +355,11 @@ std::vector<LevelProblem> LevelChecker::check(const std::string& text, int chapt
       for (auto [from, to] : checkPairs(r, 4, "portals", c)) {
         checkIndex(r, 4, "portals", from);
         checkIndex(r, 4, "portals", to);
+        // Pieces only fall: an exit at its entry's row or above would send them round for ever.
+        if (from >= 0 && from <= 80 && to >= 0 && to <= 80 && to / 9 <= from / 9)
+          r.add(4, "portals: the portal from cell " + std::to_string(from) + " to cell " +
+                       std::to_string(to) +
+                       " does not lead down (its exit must be in a lower row)");
       }
   }
   if (framed[4]) {

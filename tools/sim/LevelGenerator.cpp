@@ -164,13 +164,19 @@ Shape drawShape(Draws& d, std::vector<std::string>& out) {
   const size_t bridges = s.portals.size();
   if (d.chance(8)) {
     // Portals no designer of the game's levels draws: from a cell with a cell under it, into a
-    // cell with one over it, to another column or a lower row, rarely up or across.
+    // cell with one over it, to another column and a lower row (the checker refuses one that
+    // leads up or across; its draw is still made, so every seed draws the level it drew before).
     std::vector<int> shown;
     for (int k = 0; k < 81; ++k)
       if (s.visible(k)) shown.push_back(k);
     for (int i = d.between(1, 3); i > 0 && shown.size() > 1; --i) {
       const int from = d.pick(shown), to = d.pick(shown);
-      if (from != to && (rowOf(to) > rowOf(from) || d.chance(10))) s.portals.push_back({from, to});
+      if (from == to) continue;
+      if (rowOf(to) > rowOf(from)) {
+        s.portals.push_back({from, to});
+      } else {
+        d.chance(10);
+      }
     }
   }
   // A board needs a dozen cells.

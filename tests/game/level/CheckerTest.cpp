@@ -103,6 +103,10 @@ TEST(LevelChecker, EachBreakIsReportedWithItsLine) {
       {goalsWith("(mode:M)", std::string("(mode:\0\0\0M)", 11)), 1, "is not a limit kind"},
       {goalsWith("(mode:M)", "(mode:MM)"), 1, "'MM' is not a limit kind"},
       {withContent(3, "(10,99999999999)"), 4, "portals: pair 1: 99999999999 is too large"},
+      // Pieces only fall: a portal up or across would send them round for ever.
+      {withContent(3, "(57,21)"), 4, "the portal from cell 57 to cell 21 does not lead down"},
+      {withContent(3, "(9,10)"), 4, "the portal from cell 9 to cell 10 does not lead down"},
+      {withContent(3, "(2,20)(16,7)"), 4, "the portal from cell 16 to cell 7 does not lead down"},
       {withContent(6, "(30,99999999999)"), 7, "timer bombs: pair 1: 99999999999 is too large"},
       {withContent(2, "3,99999999999"), 3, "'99999999999' holds a number far outside the cells"},
       {withContent(5, "0~99999999999"), 6, "holds a number far outside the cells 0-80"},

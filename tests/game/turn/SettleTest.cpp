@@ -155,15 +155,6 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
         {11, 20},
         {17, 16}},
        true},
-      // A portal from 57 up to 21 took pieces round for ever: up, down the column and in again.
-      // A portal that does not lead down is left out of the board.
-      {"a portal leading up",
-       std::string(ORCH_FIXTURE_DIR) + "/levels/soak",
-       2,
-       9,
-       217,
-       {{20, 29}, {47, 48}},
-       true},
       // The turn ends while the bomb of its last cascade still grows, and the virus shooter's
       // shot takes that bomb: its growth never ends, and no fall pass ran again.
       {"virus shot at a special still growing",

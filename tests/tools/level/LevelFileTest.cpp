@@ -65,14 +65,14 @@ TEST(LevelFile, WritesWhatTheReaderReads) {
   const std::string text = levelText(
       "(mode:m)__(time:60)__(score:500)__(colors:4)__(brick:n)__(fruit:2:1(72*74))__"
       "(candy:0:5:0:0)__(cream:1)__(king:0)",
-      "(10|28)(3)__()()__()()__()()()()(40)__()()__()()__()()", "0~2, 6~8", "(20,2)(19,1)", "()(5)",
+      "(10|28)(3)__()()__()()__()()()()(40)__()()__()()__()()", "0~2, 6~8", "(2,20)(1,19)", "()(5)",
       "(44,9)(43,3)");
   const std::string written = levelkit::formatText(text);
   EXPECT_EQ(written,
             "goals-and-rul[(mode:T)__(time:60)__(score:500)__(colors:4)__(brick:y)__"
             "(fruit:2:1(72~74))__(candy:0:5:0:0)__(cream:1)__(king:0)]\n"
             "blockers-list{(10,19,28)(3)__()()__()()__()()()()(40)__()()__()()__()()}\n"
-            "hidden-cells-[0~2,6~8]\nportals------[(20,2)(19,1)]\nwalls--------[()(5)]\n"
+            "hidden-cells-[0~2,6~8]\nportals------[(2,20)(1,19)]\nwalls--------[()(5)]\n"
             "no-new-piece-[null]\ntimer-bombs--[(44,9)(43,3)]\n");
   EXPECT_EQ(levelkit::formatText(written), written);
   EXPECT_TRUE(LevelChecker::check(written).empty());
@@ -150,7 +150,7 @@ TEST(LevelFile, DesignRulesSayTheirWords) {
       // A gap in column 4 between rows 3 and 6, fed by no portal.
       {levelText(kGoals, "()()__()()__()()__()()()()()__()()__()()__()()", "40,49"), 3, 58,
        "column 4: a gap above row 6 and no portal into it"},
-      {levelText(kGoals, "(1)()__(2)(3)__(4)()__()()()()()__()()__()()__()()", "null", "(9,10)"), 2,
+      {levelText(kGoals, "(1)()__(2)(3)__(4)()__()()()()()__()()__()()__()()", "null", "(9,19)"), 2,
        -1,
        "5 kinds of element (at most 4): brick (2 layers), double lock, ice (2 layers), lock, "
        "portal"},
