@@ -70,6 +70,10 @@ class WebCanvasView : public View {
     canvasH_ = height;
     if (gl_) gl_->invalidate();
     if (cpu_) cpu_->invalidate();
+    // The game re-fits to its new screen as to a resized desktop window (a level in play stays
+    // framed as it was built, with bars, until it is left).
+    if (Application* app = Application::getInstance())
+      app->applicationScreenSizeChanged(float(width), float(height));
   }
 
   // The game's frame scaled to fit the canvas, centred.

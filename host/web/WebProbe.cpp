@@ -1,6 +1,6 @@
-// What the page's test reads of the running game: the scene, the frame and present counts, where
-// the next thing to touch is (in canvas pixels) and the moves counter as the head-up display
-// shows it.
+// What the page's test reads of the running game: the scene, the frame and present counts, the
+// visible size in design units, where the next thing to touch is (in canvas pixels) and the moves
+// counter as the head-up display shows it.
 // Exported as orch_probe(), a JSON text.
 #include <emscripten.h>
 
@@ -72,6 +72,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orch_probe() {
   out = "{\"scene\":\"" + scene() + "\",";
   out += "\"frames\":" + std::to_string(ox::Director::getInstance()->getTotalFrames()) + ",";
   out += "\"presents\":" + std::to_string(ox::webPresents()) + ",";
+  if (ox::View* v = ox::Director::getInstance()->getOpenGLView()) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "\"visible\":[%.1f,%.1f],", v->getVisibleSize().width,
+                  v->getVisibleSize().height);
+    out += buf;
+  }
   out += "\"points\":{";
   std::string pts;
   if (auto* home = layer<StartScene>()) {

@@ -1,7 +1,7 @@
 // The page around the game: shows the game's loading art with the download's bar, fetches the
 // program and the first package (and the later one in the background), fits a portrait frame to
-// the window at the device's pixels (bars on a landscape screen; re-fitted when the phone
-// turns), turns the first finger or the mouse, the wheel, keys and the page's life cycle into
+// the viewport at the device's pixels (bars on a landscape screen; re-fitted at once when the
+// phone turns), turns the first finger or the mouse, the wheel, keys and the page's life cycle into
 // calls of the game, registers the service worker, and offers window.orchardale for
 // diagnostics (the probe, when the art and the home scene showed, fps).
 "use strict";
@@ -19,14 +19,15 @@
   var progress = { got: {}, total: FILES["orchardale.wasm"].size + FILES.home.size };
 
   // --- fitting
-  // The game is 480 design units wide; a screen wider than 3:4 gets a 480 x 800-shaped frame.
-  // The game lays its screen out once, at start: from then on its shape stays and a new window
-  // (a turned phone) gets the largest frame of that shape, with bars.
+  // The game is 480 design units wide: a screen at most 3:4 wide is its frame whole; a wider one
+  // (a turned phone, a desktop browser) gets a 480 x 800-shaped frame, centred, with bars at the
+  // sides. Each new viewport is fitted at once and the game is told its new frame (it lays its
+  // menus out again; a level in play keeps its layout, drawn with bars, until it is left).
   var MAX_ASPECT = 0.75, FRAME_ASPECT = 0.6, MAX_RATIO = 3;
-  var started = false, shape = null;
+  var started = false;
   function fit() {
     var vw = window.innerWidth, vh = window.innerHeight;
-    var a = shape !== null ? shape : (vw / vh > MAX_ASPECT ? FRAME_ASPECT : vw / vh);
+    var a = vw / vh > MAX_ASPECT ? FRAME_ASPECT : vw / vh;
     var w = vw, h = vh;
     if (w / h > a) w = Math.round(h * a); else h = Math.round(w / a);
     frame.style.width = w + "px";
@@ -275,7 +276,8 @@
     }],
     orchStarted: function () {
       started = true;
-      shape = canvas.width / canvas.height;
+      fit();  // a viewport that changed while the program loaded
+      Module._orch_web_canvas_size(canvas.width, canvas.height);
       diag.startedAt = performance.now();
       // The preload scene draws the same art: the page's copy goes once it has a frame.
       requestAnimationFrame(function () {

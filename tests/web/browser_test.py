@@ -7,10 +7,11 @@ the page (the game stands still) and show it again, reload and find the sound sw
 browser's storage) still off.
 
 It runs twice: at one device pixel a CSS pixel, then as a phone (390 x 844, ratio 3), where it
-also checks the canvas's backing store (CSS size x ratio), a cancelled touch before the lesson's
-swipe, the presents of a resting frame, a turn to landscape and back (re-fitted at once), that
-the page is installable (Page.getInstallabilityErrors) and that a reload with the network off
-opens the game from the service worker's copy.
+also checks the canvas's backing store (CSS size x ratio), that the home scene and the level
+grid once at rest show at most a few presents in 3 s, a turn to landscape and back on the grid (re-fitted and laid out
+again at once) and in a level (re-fitted, the level's layout kept), a cancelled touch before the
+lesson's swipe, that the page is installable (Page.getInstallabilityErrors) and that a reload
+with the network off opens the game from the service worker's copy.
 
 Usage: browser_test.py BUILD_WEB_DIR [--screens DIR] [--report FILE]
 Exit status 0 passed, 77 skipped (chromium cannot start here), 1 failed."""
@@ -148,7 +149,8 @@ def play_level(b, page, args, tag, report, cancel_first):
     page.tap_until("chapter1", "levels")
     time.sleep(0.3)
     if page.ratio > 1:
-        rest(page, report)
+        rest(page, report, "levels")
+        turn_in_menu(b, page, report, screens)
     page.tap("level1")
     page.wait_scene("game", 20)
     b.wait_for("orchardale.probe().state === 1 && orchardale.probe().moves !== undefined", 15,
@@ -188,15 +190,84 @@ def play_level(b, page, args, tag, report, cancel_first):
     report["moves"] = f"{moves_before} -> {moves_after}"
 
 
-def rest(page, report):
-    """Frames shown in 3 s on the level grid, reported beside the frames run (the grid's marker
-    of the next level keeps moving, so this is a figure, not a check of rest)."""
-    time.sleep(1.5)
-    p0, f0 = page.probe()["presents"], page.probe()["frames"]
-    time.sleep(3.0)
-    p1, f1 = page.probe()["presents"], page.probe()["frames"]
-    report["grid_presents_3s"] = p1 - p0
-    report["grid_frames_3s"] = f1 - f0
+def presents_in(page, seconds):
+    p0 = page.probe()["presents"]
+    time.sleep(seconds)
+    return page.probe()["presents"] - p0
+
+
+def rest(page, report, scene, timeout=40):
+    """Once the scene's ambient motion has stopped (a second without a present), a still frame
+    is not shown again: at most a few presents in 3 s."""
+    began = time.monotonic()
+    last = None
+    while time.monotonic() - began < timeout:
+        last = presents_in(page, 1.0)
+        if last == 0:
+            break
+    assert last == 0, f"the {scene} never came to rest: {last} presents in the last second " \
+                      f"after {timeout} s"
+    assert page.probe()["scene"] == scene, f"left the {scene} while waiting for it to rest"
+    report[f"{scene}_rest_after_s"] = round(time.monotonic() - began, 1)
+    f0 = page.probe()["frames"]
+    count = presents_in(page, 3.0)
+    report[f"{scene}_presents_3s_at_rest"] = count
+    report[f"{scene}_frames_3s_at_rest"] = page.probe()["frames"] - f0
+    assert count <= 3, f"the {scene} at rest showed {count} presents in 3 s"
+
+
+def check_frame(b, page, width, height, what):
+    """The canvas fitted to a viewport of width x height CSS px: the whole of it where it is at
+    most 3:4 wide, else the largest 480 x 800-shaped frame, centred; crisp either way."""
+    f = css_frame(b)
+    if width / height <= 0.75:
+        want_w, want_h = width, height
+    else:
+        want_w, want_h = height * 0.6, height
+    assert abs(f["w"] - want_w) <= 1 and abs(f["h"] - want_h) <= 1, \
+        f"{what}: the frame is {f['w']} x {f['h']} CSS px, not {want_w:.0f} x {want_h:.0f}"
+    assert abs(f["x"] - (width - f["w"]) / 2) <= 1 and abs(f["y"] - (height - f["h"]) / 2) <= 1, \
+        f"{what}: the frame is not centred: {f}"
+    check_backing(f, page.ratio, what)
+    return f
+
+
+def visible(page):
+    return page.probe().get("visible")
+
+
+def check_visible(page, want, what):
+    got = visible(page)
+    assert got and abs(got[0] - want[0]) <= 0.5 and abs(got[1] - want[1]) <= 1, \
+        f"{what}: the game lays out {got} design units, not {want}"
+
+
+PORTRAIT_VISIBLE = (480, 480 * HEIGHT / WIDTH)
+
+
+def turn_in_menu(b, page, report, screens):
+    """A turn on the level grid: at once a 480 x 800 frame with bars, the grid laid out again for
+    it (and still answering a touch); back in portrait the whole screen again."""
+    check_visible(page, PORTRAIT_VISIBLE, "in portrait")
+    turn(b, HEIGHT, WIDTH, page.ratio, True)
+    b.wait_for("(function(){try{var v=orchardale.probe().visible;return Math.abs(v[1]-800)<1}"
+               "catch(e){return false}})()", 5, "the level grid laid out for the landscape frame")
+    f = check_frame(b, page, HEIGHT, WIDTH, "landscape")
+    check_visible(page, (480, 800), "landscape")
+    page.wait_scene("levels", 1)
+    page.point("level1")
+    report["landscape_css"] = f"{f['w']:.0f} x {f['h']:.0f}"
+    report["landscape_canvas"] = f"{f['pw']} x {f['ph']}"
+    time.sleep(1.0)  # the grid's entry
+    if screens:
+        b.screenshot(os.path.join(screens,
+                                  f"web-phone-landscape-{HEIGHT * page.ratio}x{WIDTH * page.ratio}.png"))
+    turn(b, WIDTH, HEIGHT, page.ratio, False)
+    b.wait_for("(function(){try{var v=orchardale.probe().visible;return v[1]>1000}"
+               "catch(e){return false}})()", 5, "the level grid laid out for portrait again")
+    check_frame(b, page, WIDTH, HEIGHT, "back in portrait")
+    check_visible(page, PORTRAIT_VISIBLE, "back in portrait")
+    page.wait_scene("levels", 1)
 
 
 def hide_and_show(b, page):
@@ -246,30 +317,23 @@ def reload_keeps_switch(b, what):
     return ms
 
 
-def phone_checks(b, page, report, screens):
-    """What only the phone run checks: a turn to landscape, installing, offline."""
-    ratio = page.ratio
-    # Turned to landscape: at once the largest frame of the game's shape, crisp, with bars.
-    before = css_frame(b)
-    turn(b, HEIGHT, WIDTH, ratio, True)
+def phone_checks(b, page, report):
+    """What only the phone run checks: a turn in a level, installing, offline."""
+    # A level in play keeps the layout it was built with: turned, it is drawn into the landscape
+    # frame with bars and goes on; back in portrait, the whole screen again.
+    built = visible(page)
+    turn(b, HEIGHT, WIDTH, page.ratio, True)
     time.sleep(0.5)
-    f = css_frame(b)
-    shape = before["w"] / before["h"]
-    assert abs(f["h"] - WIDTH) <= 1, f"landscape: the frame is {f['w']} x {f['h']} CSS px"
-    assert abs(f["w"] - WIDTH * shape) <= 1.5, f"landscape: the frame lost its shape: {f}"
-    assert abs(f["x"] - (HEIGHT - f["w"]) / 2) <= 1, f"landscape: the frame is not centred: {f}"
-    check_backing(f, ratio, "landscape")
+    check_frame(b, page, HEIGHT, WIDTH, "landscape in a level")
+    check_visible(page, built, "landscape in a level")
     frames = page.probe()["frames"]
     time.sleep(0.5)
     assert page.probe()["frames"] > frames, "the game stopped after the turn"
-    report["landscape_css"] = f"{f['w']:.0f} x {f['h']:.0f}"
-    if screens:
-        b.screenshot(os.path.join(screens, f"web-phone-landscape-{HEIGHT * ratio}x{WIDTH * ratio}.png"))
-    turn(b, WIDTH, HEIGHT, ratio, False)
+    assert page.probe()["scene"] == "game", "the turn ended the level"
+    turn(b, WIDTH, HEIGHT, page.ratio, False)
     time.sleep(0.5)
-    f = css_frame(b)
-    assert abs(f["w"] - WIDTH) <= 1 and abs(f["h"] - HEIGHT) <= 1, f"back in portrait: {f}"
-    check_backing(f, ratio, "back in portrait")
+    check_frame(b, page, WIDTH, HEIGHT, "back in portrait in a level")
+    check_visible(page, built, "back in portrait in a level")
 
     # Installable: the manifest and the worker as a browser wants them.
     b.wait_for("navigator.serviceWorker.controller !== null", 20,
@@ -308,9 +372,11 @@ def run_profile(args, url, tag, ratio):
         report["canvas"] = f"{f['pw']} x {f['ph']} px for {f['w']:.0f} x {f['h']:.0f} CSS px"
         time.sleep(2.2)
         report["fps"] = round(b.evaluate("orchardale.fps"), 1)
+        if ratio > 1:
+            rest(page, report, "home")
         play_level(b, page, args, tag, report, cancel_first=ratio > 1)
         if ratio > 1:
-            phone_checks(b, page, report, args.screens)
+            phone_checks(b, page, report)
         hide_and_show(b, page)
         # Reload: the store kept the switch; the home scene shows it off again.
         report["home_ms_reload"] = reload_keeps_switch(b, "reloading")
