@@ -245,9 +245,9 @@ const Cube* entryOf(const Cube* exit) {
 }
 }  // namespace
 
-// A blocker, a wall or a hidden cell cuts the column above off, below where the cell's straight
-// fall comes from. Above a portal exit the fall comes from the entry's column: an empty entry cut
-// off so brings nothing either.
+// A blocker, a wall, a hidden cell or a top cell that makes no pieces cuts the column above off,
+// below where the cell's straight fall comes from. Above a portal exit the fall comes from the
+// entry's column: an empty entry cut off so brings nothing either.
 bool Cube::isBlockedAbove() const {
   const Cube* below = this;
   int col = column, r = row + 1;
@@ -256,6 +256,8 @@ bool Cube::isBlockedAbove() const {
     if (!isExist(c) || c->hasStick(below)) return true;
     if (c->isDoorIn) return false;
     if (c->hasBarrier()) return true;
+    // The column's top: new pieces come only from a top cell that makes them.
+    if (c->isTopCube && !c->isSpawning && !c->hasCandy()) return true;
     if (c->_isStraightCube) return false;
     if (c->isDoorOut) {
       const Cube* entry = entryOf(c);

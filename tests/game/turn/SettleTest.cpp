@@ -155,6 +155,14 @@ TEST_F(TurnTest, TurnsThatOnceFrozeTheBoardSettle) {
         {11, 20},
         {17, 16}},
        true},
+      // And above the empty entry, a top cell that makes no pieces.
+      {"cells under a portal exit whose entry no top cell feeds",
+       std::string(ORCH_FIXTURE_DIR) + "/levels/soak",
+       2,
+       14,
+       205916,
+       {{58, 49}, {68, 67}},
+       true},
       // The turn ends while the bomb of its last cascade still grows, and the virus shooter's
       // shot takes that bomb: its growth never ends, and no fall pass ran again.
       {"virus shot at a special still growing",
