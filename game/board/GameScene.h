@@ -311,6 +311,8 @@ class GameScene : public ox::Layer {
   int touchState = 0;
   int magicType = 0;
   bool isMagicRunning = false;
+  // A booster's hits are still to come (they follow its animation after a delay of their own).
+  bool boosterHitsDue = false;
   // The booster panel and the counts on its three badges.
   ox::Node* magicPanel = nullptr;
   ox::Node* magicCountLabels[3] = {nullptr, nullptr, nullptr};

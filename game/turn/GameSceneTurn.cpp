@@ -163,7 +163,8 @@ bool GameScene::atRest() const {
       Flag::Flag_En_Check_Crush != Flag::kCrushIdle ||
       Flag::Flag_En_Check_Fall != Flag::kFallIdle || Flag::FLAG_SWAPCRSUH_OCCUR != Flag::kSwapNone)
     return false;
-  if (magicType != 0 || isMagicRunning || MoveBonus::is_movebonus_doing) return false;
+  if (magicType != 0 || isMagicRunning || boosterHitsDue || MoveBonus::is_movebonus_doing)
+    return false;
   // A special that ends its growth after the turn may join a line and fire: its blast, its
   // booming cells and the crushes queued run with swaps already allowed.
   if (Flag::flag_sp_boomming || Flag::flag_sp_making || !Candy::list_CommonCrush.empty() ||
@@ -246,6 +247,8 @@ bool GameScene::endTurn() {
     return false;
   }
   fruitlessReshuffles = 0;
+  // A booster whose hits are still to come asks for the next check itself: swaps wait for it.
+  if (boosterHitsDue) return false;
   Flag::FLAG_TOUCH_SWAP_EN = true;
   stepCount = 0;
   blockersDue = true;

@@ -215,22 +215,25 @@ void GameScene::runMagicAction_Do(int type, ox::Node* layer, ox::Vec2 position) 
   fx->play(false, 0);
 
   if (!layerAnimation_2) return;
-  layerAnimation_2->runAction(ox::Sequence::create(ox::DelayTime::create(booster->effectDelay),
-                                                   ox::CallFunc::create([cell, type, booster] {
-                                                     std::vector<Cube*> hit;
-                                                     if (type == magic::kHammer) {
-                                                       Flag::playSound(booster->effectSound);
-                                                       hit.push_back(cell);
-                                                     } else if (type == magic::kBomb) {
-                                                       Flag::playSound(booster->effectSound);
-                                                       hit = Tools::getCrossCubeList(cell);
-                                                     } else {
-                                                       hit = Tools::getSameCubeList(cell);
-                                                     }
-                                                     for (Cube* c : hit)
-                                                       if (Cube::isExist(c)) c->setCrush();
-                                                     Flag::requestCrushCheck();
-                                                   })));
+  boosterHitsDue = true;
+  layerAnimation_2->runAction(
+      ox::Sequence::create(ox::DelayTime::create(booster->effectDelay),
+                           ox::CallFunc::create([this, cell, type, booster] {
+                             boosterHitsDue = false;
+                             std::vector<Cube*> hit;
+                             if (type == magic::kHammer) {
+                               Flag::playSound(booster->effectSound);
+                               hit.push_back(cell);
+                             } else if (type == magic::kBomb) {
+                               Flag::playSound(booster->effectSound);
+                               hit = Tools::getCrossCubeList(cell);
+                             } else {
+                               hit = Tools::getSameCubeList(cell);
+                             }
+                             for (Cube* c : hit)
+                               if (Cube::isExist(c)) c->setCrush();
+                             Flag::requestCrushCheck();
+                           })));
 }
 
 // --- cells hit

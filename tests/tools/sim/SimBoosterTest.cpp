@@ -121,12 +121,15 @@ TEST(SimBoosters, AWinningSwapWithMovesLeftShowsTheScoreAfterTheMoveBonus) {
 //   took the other clearers for its targets and held them on the board;
 // - a bomb on a corner cell breaks a creature on the top cell beside it down to the small one,
 //   whose cell no new piece can enter: the fall check waited for that cell to be refilled;
+// - a turn ended while a booster's hits were still to come, and swaps came back before them:
+//   a swap then slid back over a piece that had started to fall and left its cell taken;
 // - the last booster wins the level; a piece the move bonus turned into a bomb fell while it
 //   grew and stayed small, and the bonus, which fires once every special has grown, waited.
 TEST(SimBoosters, BoosterRunsThatOnceNeverSettledSettle) {
   const struct {
     std::string levels;
     const char* args;
+    bool lastAccepted = true;  // the last swap makes a line
   } cases[] = {
       {ORCH_LEVEL_DIR,
        "--level 3-13 --seed 1678 --gift 3:81:3 --swap 0-2 --swap 38-47 --use same:44 "
@@ -138,6 +141,8 @@ TEST(SimBoosters, BoosterRunsThatOnceNeverSettledSettle) {
       {kFixtures + "/levels/soak",
        "--level 2-10 --seed 105340 --swap 64-73 --swap 21-20 --use bomb:60 --swap 61-52 --swap 4-5 "
        "--swap 11-12 --use bomb:9 --swap 16-17 --use same:78"},
+      {kFixtures + "/levels/settle",
+       "--level 2-2 --seed 201776 --swap 31-22 --use same:12 --swap 4-3", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -149,7 +154,7 @@ TEST(SimBoosters, BoosterRunsThatOnceNeverSettledSettle) {
     EXPECT_EQ(r.status, 0);
     auto v = lines(r.out);
     ASSERT_FALSE(v.empty());
-    EXPECT_EQ(v.back()["accepted"], true);
+    EXPECT_EQ(v.back()["accepted"], c.lastAccepted);
   }
 }
 
