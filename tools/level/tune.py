@@ -19,7 +19,7 @@ fruits, colour specials, within what a player counts); on a level that asks for 
 score, or when neither the limit nor the goals can move, the score goal itself. Where earlier
 rounds bracketed the aim the next value lies between them. The colours are never touched: they
 are the design's. Once a level's rate is near its aim, its score goal is set from the winning
-games: every win earns a star, nearly two wins in three two and one in five three, the nearest
+games: every win earns a star, three wins in five two and one in five three, the nearest
 the game's star rule comes to a median and a top quarter (the bar's 0.6 mark at 2.4 times the
 goal, 0.9 only in the bonus time, at 3.6 times; moves left at the win add stars of their own). The level files are rebuilt after
 every round.
@@ -49,20 +49,20 @@ FIRST_SEED = 10
 
 # The chapter's win rate for each aim, chapters 1-4: every aim falls from chapter to chapter.
 AIMS = {
-    "easy": (0.92, 0.90, 0.88, 0.86),
-    "relief": (0.94, 0.92, 0.90, 0.88),
+    "easy": (0.93, 0.89, 0.85, 0.81),
+    "relief": (0.95, 0.91, 0.87, 0.83),
     "medium": (0.72, 0.66, 0.60, 0.55),
     "hard": (0.35, 0.31, 0.28, 0.25),
 }
 FIRST_LEVELS_AIM = 0.985  # chapter 1, levels 1-10: every player, the new one too, wins 90 % or more
 FIRST_LEVELS_TOLERANCE = 0.015
-CLIMB = 0.06              # a run's first medium level aims this much above the chapter's rate,
+CLIMB = 0.09              # a run's first medium level aims this much above the chapter's rate,
 #                           its last one this much below
 TOLERANCE = {"easy": 0.035, "relief": 0.035, "medium": 0.045, "hard": 0.035}
 # Share of wins with two stars or more, and with three. A median win with two stars and a top
 # quarter with three cannot both hold under the game's star rule (the three-star mark needs 1.5
 # times the two-star score, in the bonus time only): these are the nearest pair it allows.
-STARS_TWO, STARS_THREE = 0.64, 0.23
+STARS_TWO, STARS_THREE = 0.60, 0.21
 
 
 def aim_for(levels, lv) -> float:
