@@ -597,11 +597,15 @@ def stopped_line(args, levels, stopped):
     return (f"Stopped early, their verdict clear (without `--full`; see "
             f"[README.md](README.md#stopping-early)): {len(ls)} of {len(levels)} levels, with the "
             f"regular player's games played in brackets (of {args.runs}; the other players' in "
-            f"step, in {rounds} rounds): " + ", ".join(shown) + ".")
+            f"step, in {rounds} rounds): " + ", ".join(shown) + ". Their bands are decided; "
+            "the checks on rates (sawtooth, curve, stars) rest on fewer games: `--full` for "
+            "those.")
 
 
 def main(argv):
     args = parse_args(argv)
+    if args.local_cluster < 0:
+        sys.exit(f"--local-cluster {args.local_cluster}: a number of workers, 1 or more")
     # Absolute, as Dask workers run elsewhere (and the script may be run from anywhere).
     args.build, args.levels = os.path.abspath(args.build), os.path.abspath(args.levels)
     levels = find_levels(args.levels)
