@@ -258,7 +258,3 @@ def task_count(runs, whole):
     return sum(1 for _, _, g in runs for r in range(ROUNDS)
                if round_range(g, r)[1] > round_range(g, r)[0])
 
-
-def played(summaries):
-    return sum(s["runs"] for s in summaries.values())
-
