@@ -127,12 +127,12 @@ D(22, "medium", "Bricks along the kite, locks above them", shape="kite",
 D(23, "hard", "Creams, bricks and locks in the heart", colours=5, shape="heart",
   els="b@bottom2 1@heartcore l@rows5-5:odd", goals="cream:all", limit=24)
 D(24, "relief", "A tee of three colours", colours=3, shape="tee", goals="blue:30", limit=16)
-D(25, "easy", "Bring the acorns down", new="goal fruit", shape="short7", goals="fruit0:2")
-D(26, "medium", "Acorns past a fence of locks", shape="apple", els="l@fence:even",
+D(25, "easy", "Bring the peaches down", new="goal fruit", shape="short7", goals="fruit0:2")
+D(26, "medium", "Peaches past a fence of locks", shape="apple", els="l@fence:even",
   goals="fruit0:3")
 D(27, "medium", "Bricks and ice on the steps", shape="steps", els="b@bottom2 i@steps",
   limit=22)
-D(28, "hard", "Acorns through thick bricks and ice", colours=5, shape="lantern",
+D(28, "hard", "Peaches through thick bricks and ice", colours=5, shape="lantern",
   els="B@bottom2 i@rows5-6:odd", goals="fruit0:3", limit=24)
 D(29, "relief", "A cup of reds and greens", shape="cup", goals="red:18 green:18", limit=16)
 D(30, "easy", "Make a colour clearer", new="colour-special goal", shape="short6",
@@ -144,7 +144,7 @@ D(32, "medium", "Cream in the gate, walls on its posts", shape="gate", els="1@bi
 D(33, "hard", "Locked cream behind walls", colours=5, els="1@bigcentre:even l@bigcentre:odd",
   walls_right=vwall(1, 1, 7) + vwall(6, 1, 7), goals="cream:all", limit=22)
 D(34, "relief", "Score on the leaf", shape="leaf", limit=14, colours=4)
-D(35, "medium", "Acorns between the walls", shape="narrow7", walls_right=vwall(3, 0, 5),
+D(35, "medium", "Peaches between the walls", shape="narrow7", walls_right=vwall(3, 0, 5),
   goals="fruit0:3", limit=22)
 D(36, "medium", "Ice around a cream heart", shape="bell", els="1@bigcentre i@rows7-8",
   goals="cream:all")
@@ -157,10 +157,10 @@ D(39, "hard", "Thick bricks under crossed locks", colours=5, shape="corners",
 D(40, "relief", "A diamond of three colours", colours=3, shape="diamond",
   goals="red:28 yellow:28", limit=16)
 D(41, "medium", "Bricks against the clock", shape="lantern", limit="60s", els="b@bottom2")
-D(42, "medium", "Acorns over bricks", shape="short6", els="b@bottom1", goals="fruit0:2")
+D(42, "medium", "Peaches over bricks", shape="short6", els="b@bottom1", goals="fruit0:2")
 D(43, "medium", "Cream in the shield's arms", shape="shield", els="1@sides",
   walls_right=vwall(3, 0, 3) + vwall(4, 0, 3), goals="cream:all")
-D(44, "hard", "Acorns through locks and ice", colours=5, shape="plus",
+D(44, "hard", "Peaches through locks and ice", colours=5, shape="plus",
   els="l@rows3-3 i@rows5-5", goals="fruit0:3", limit=24)
 D(45, "relief", "An octagon with a floor of ice", shape="octagon", els="i@floor",
   goals="green:20", limit=16)
@@ -168,7 +168,7 @@ D(46, "medium", "Cream and bricks in the apple", shape="apple", els="b@bottom2 1
   goals="cream:all", limit=22)
 D(47, "medium", "Walls, locks and yellows", els="l@posts", goals="yellow:28",
   walls_right=vwall(2, 3, 8) + vwall(5, 3, 8))
-D(48, "hard", "Chapter finale: acorns over thick bricks, ice and walls", colours=5,
+D(48, "hard", "Chapter finale: peaches over thick bricks, ice and walls", colours=5,
   shape="gate", els="B@bottom2 i@rows5-5", walls_right=vwall(3, 4, 7) + vwall(4, 4, 7),
   goals="fruit0:3", limit=25)
 
@@ -197,7 +197,7 @@ D(10, "hard", "Thick bricks and double locks around the millwheel", colours=5,
   shape="millwheel", els="B@bottom2 L@ring:even", limit=24)
 D(11, "relief", "Reds and yellows on a house", shape="house", goals="red:18 yellow:18",
   limit=16)
-D(12, "easy", "Acorns and pears", new="second goal fruit", shape="narrow5",
+D(12, "easy", "Peaches and acorns", new="second goal fruit", shape="narrow5",
   goals="fruit0:1 fruit1:1")
 D(13, "easy", "Two-layer cream", new="cream 2", els="2@bigcentre:even", goals="cream:all")
 D(14, "medium", "Cream either side of the race", shape="race", els="2@band l@bars:odd",
@@ -217,7 +217,7 @@ D(21, "hard", "Viruses creep over bricks under cream", colours=5, shape="donut",
   els="b@bottom3 2@lowband:odd v@corners:even", goals="cream:all", limit=25)
 D(22, "relief", "A flume of three colours", colours=3, shape="flume", goals="blue:34", limit=16)
 D(23, "easy", "Coil pieces", new="coil piece", els="w@lattice", goals="green:26")
-D(24, "medium", "Acorns past the coils", shape="narrow5", els="w@rows4-4:even",
+D(24, "medium", "Peaches past the coils", shape="narrow5", els="w@rows4-4:even",
   goals="fruit0:3")
 D(25, "hard", "Timer bombs among the double locks", colours=5, shape="weir",
   bombs="topthree/14", els="L@bars:even", goals="blue:26", limit=22)
@@ -225,7 +225,7 @@ D(26, "relief", "A heart for the score", shape="heart", limit=14)
 D(27, "easy", "Three-layer cream", new="cream 3", shape="octagon", els="3@centre",
   goals="cream:all", limit=22)
 D(28, "medium", "Viruses on a vee", shape="vee", els="v@rows6-6:even", goals="red:30")
-D(29, "medium", "Pears through the no-piece columns", no_new=[0, 8], els="b@bottom1",
+D(29, "medium", "Acorns through the no-piece columns", no_new=[0, 8], els="b@bottom1",
   goals="fruit1:2")
 D(30, "hard", "Double locks, thick ice and a colour clearer", colours=5, shape="windows",
   els="L@rows4-4 I@rows7-8:even", goals="king:1 green:20", limit=24)
@@ -253,7 +253,7 @@ D(42, "medium", "Two colour clearers across the gaps", shape="gaps", goals="king
 D(43, "medium", "Coils over the bridge", shape="bridge", els="w@rows6-7:even",
   goals="green:30")
 D(44, "medium", "Both fruits and locks", shape="short7", els="l@rows5-5", goals="fruit0:2 fruit1:1")
-D(45, "hard", "Pears and acorns through double locks", colours=5, shape="channel",
+D(45, "hard", "Acorns and peaches through double locks", colours=5, shape="channel",
   els="L@rows5-6:even", goals="fruit0:2 fruit1:2", limit=25)
 D(46, "relief", "Reds and greens on the lock gates", shape="locks2", els="l@floor",
   goals="red:18 green:18", limit=16)
@@ -273,7 +273,7 @@ D(1, "easy", "Small creatures hop from piece to piece", new="small creature", sh
 D(2, "medium", "Creatures over bricks", shape="islands", els="b@bottom2 c@topthree", limit=22)
 D(3, "medium", "Creatures and locks in the crater", shape="crater", els="l@ring:odd c@floorends",
   goals="red:30")
-D(4, "medium", "A narrow board of acorns and creatures", shape="narrow7", els="c@rows4-4:even",
+D(4, "medium", "A narrow board of peaches and creatures", shape="narrow7", els="c@rows4-4:even",
   goals="fruit0:3")
 D(5, "easy", "A big creature: hit it with a special", new="big creature", shape="mushroom",
   els="C@centre:odd", goals="blue:26")
@@ -312,13 +312,13 @@ D(22, "medium", "Big creatures and cream", els="3@lowband C@rows3-3:odd",
   goals="cream:all", limit=22)
 D(23, "medium", "A shooter in the no-piece corners", shape="twin", no_new=[0, 8],
   els="V@floorends", goals="green:28")
-D(24, "hard", "Pears through creatures and locks", colours=5, shape="hourglass",
+D(24, "hard", "Acorns through creatures and locks", colours=5, shape="hourglass",
   els="l@rows6-6:even c@rows2-2:odd", goals="fruit1:3", limit=24)
 D(25, "relief", "Yellows against the clock in the bowl", shape="bowl", limit="60s",
   goals="yellow:26")
 D(26, "medium", "Coils on thick bricks", shape="burrow", els="B@bottom2 w@rows3-3:even",
   limit=22)
-D(27, "medium", "Acorns around the crater", shape="crater", goals="fruit0:3")
+D(27, "medium", "Peaches around the crater", shape="crater", goals="fruit0:3")
 D(28, "medium", "Creatures on the islands", shape="islands", els="c@rows6-7:odd",
   goals="red:24 blue:24")
 D(29, "hard", "Viruses and shooters over bricks", colours=5, shape="crescent",
@@ -346,7 +346,7 @@ D(40, "medium", "Cream between the islands", shape="islands", els="3@rows6-7:eve
   goals="cream:all", limit=22)
 D(41, "medium", "A shooter and timer bombs in the bowl", shape="bowl", bombs="topthree/15",
   els="V@floorcentre", goals="blue:28", limit=22)
-D(42, "hard", "Pears beside the big creatures", colours=5, shape="notched", els="C@rows5-5:odd",
+D(42, "hard", "Acorns beside the big creatures", colours=5, shape="notched", els="C@rows5-5:odd",
   goals="fruit1:3", limit=24)
 D(43, "relief", "A tee of three colours with a floor of ice", colours=3, shape="tee",
   els="i@floor", goals="red:30", limit=16)
@@ -373,7 +373,7 @@ D(2, "easy", "Double coil pieces", new="double coil piece", shape="peak", els="W
 D(3, "medium", "Bricks under the ladder's portals", shape="ladder", els="b@bottom3", limit=22)
 D(4, "medium", "Locks and creatures on the ridge", shape="ridge", els="l@middle:even c@floorends",
   goals="yellow:30")
-D(5, "medium", "Acorns and pears down the spire", shape="spire", goals="fruit0:2 fruit1:1")
+D(5, "medium", "Peaches and acorns down the spire", shape="spire", goals="fruit0:2 fruit1:1")
 D(6, "medium", "Cream in three strengths under shelves", shape="crown",
   els="1@rows6-6:odd 2@rows7-7:even 4@centre", walls_down=hwall(2, 2, 6),
   goals="cream:all", limit=24)
@@ -394,7 +394,7 @@ D(14, "relief", "The crown against the clock", shape="crown", limit="50s", colou
 D(15, "medium", "Bricks and timer bombs on the terraces", shape="terraces",
   bombs="topthree/14", els="b@bottom2")
 D(16, "medium", "Creatures in the fortress", shape="fortress", els="c@ring:odd", goals="red:30")
-D(17, "medium", "A colour clearer and acorns on the arrow", shape="arrow",
+D(17, "medium", "A colour clearer and peaches on the arrow", shape="arrow",
   goals="king:1 fruit0:2", limit=22)
 D(18, "hard", "Five-layer cream under big creatures", colours=5, shape="pillars",
   els="5@centre:even C@rows2-2:odd", goals="cream:all", limit=26)
@@ -404,7 +404,7 @@ D(20, "medium", "Coils over bricks in the no-piece edges", shape="funnel", no_ne
   els="b@bottom2 w@bars:odd", limit=22)
 D(21, "medium", "Ice, creams and shelves", shape="zigzag", els="i@lowband:even 2@rows7-8",
   walls_down=hwall(5, 3, 5), goals="cream:all", limit=22)
-D(22, "hard", "Pears past the viruses under the tower", colours=5, shape="tower",
+D(22, "hard", "Acorns past the viruses under the tower", colours=5, shape="tower",
   els="v@rows6-6:odd", goals="fruit1:3", limit=24)
 D(23, "relief", "A heart of four colours and a floor of locks", shape="heart", els="l@floor",
   goals="red:18 green:18", limit=16)
@@ -431,7 +431,7 @@ D(34, "medium", "Double coils on the zigzag", shape="zigzag", els="W@lattice:eve
 D(35, "hard", "Viruses, bricks and double coils", colours=5, shape="ridge",
   els="b@bottom3 v@corners:even W@topbar", limit=24)
 D(36, "relief", "The tower for the score", shape="tower", limit=14)
-D(37, "medium", "Acorns, locks and shelves", shape="terraces", els="l@rows6-6:odd",
+D(37, "medium", "Peaches, locks and shelves", shape="terraces", els="l@rows6-6:odd",
   walls_down=hwall(4, 3, 5), goals="fruit0:3")
 D(38, "medium", "Creatures, cream and bricks on the peak", shape="peak",
   els="b@bottom3 3@rows6-6 c@rows4-4:odd", goals="cream:all", limit=24)
@@ -439,7 +439,7 @@ D(39, "hard", "Shooters around five-layer cream", colours=5, shape="summit",
   els="5@centre V@floorends", goals="cream:all", limit=26)
 D(40, "relief", "A diamond of three colours and a floor of coils", colours=3, shape="diamond",
   els="w@floor", goals="red:30 blue:30", limit=16)
-D(41, "medium", "Pears and timer bombs on the arrow", shape="arrow", bombs="topthree/15",
+D(41, "medium", "Acorns and timer bombs on the arrow", shape="arrow", bombs="topthree/15",
   goals="fruit1:2", limit=22)
 D(42, "medium", "Big creatures behind shelves, thick bricks below", shape="ridge", els="C@rows4-4:odd B@bottom3",
   walls_down=hwall(2, 1, 3) + hwall(2, 5, 7), limit=22)
