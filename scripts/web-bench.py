@@ -453,10 +453,10 @@ def main():
                    help="plays of each moment and build, in turn; each figure their median")
     args = p.parse_args()
     builds = []
-    for spec in args.builds:
-        name, _, path = spec.partition("=")
+    for given in args.builds:
+        name, _, path = given.partition("=")
         if not path or not os.path.exists(os.path.join(path, "orchardale.js")):
-            print(f"web-bench: {spec}: want NAME=BUILD_DIR with orchardale.js in it")
+            print(f"web-bench: {given}: want NAME=BUILD_DIR with orchardale.js in it")
             return 2
         builds.append((name, path))
     devices = args.devices.split(",")

@@ -33,10 +33,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 
 def serve(directory):
-    spec = importlib.util.spec_from_file_location(
+    module_spec = importlib.util.spec_from_file_location(
         "serve_web", os.path.join(ROOT, "scripts", "serve-web.py"))
-    serve_web = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(serve_web)
+    serve_web = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(serve_web)
     server = serve_web.make_server(directory, 0, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -400,10 +400,10 @@ def run(args):
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     with open(os.path.join(args.build, "pack-report.json")) as f:
         packed = json.load(f)
-    spec = importlib.util.spec_from_file_location(
+    module_spec = importlib.util.spec_from_file_location(
         "pack_web", os.path.join(ROOT, "scripts", "pack-web.py"))
-    pack_web = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(pack_web)
+    pack_web = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(pack_web)
     report = {"download_bytes": pack_web.download_phases(packed)}
     try:
         for tag, ratio in (("", 1), ("phone-", 3)):
